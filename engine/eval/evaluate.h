@@ -1,0 +1,15 @@
+// The evaluation's interface, shared by the three styles; each build links exactly one.
+#pragma once
+#include "engine/search/searchContext.h"
+
+// Builds the style's start-up tables (called once, after the castling tables).
+void buildEvalTables();
+// Empties the style's caches (position set-up).
+void clearEvalCaches();
+// Static score in centipawns from the side to move's point of view.
+int evaluate(SearchContext& context);
+// Active style only: per-search preparation from the root position's side to move and castling
+// rights. The root search calls it once before the first evaluate of every search, while no
+// search thread runs, under `if constexpr (EvalStyle == Style::Active)` (other styles leave it
+// undefined).
+void evalSearchStart(int rootSide, int rootCastling);
