@@ -1,0 +1,4 @@
+// Temporary: no book yet.
+#include "book/bookProbe.h"
+
+Move probeBook() { return 0; }

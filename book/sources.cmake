@@ -1,0 +1,4 @@
+# The engine's book probe (compiled into every engine build).
+set(bookSources
+  book/bookProbe.cpp
+)

@@ -1,0 +1,18 @@
+// Placeholder evaluation until this style's evaluation is built: material only.
+#include "engine/eval/evaluate.h"
+
+#include "engine/position/types.h"
+
+void buildEvalTables() {}
+void clearEvalCaches() {}
+
+int evaluate(SearchContext& context) {
+    const Board& board = context.board;
+    int score = 0;
+    for (int square = 0; square < 64; ++square) {
+        int piece = board.squares[square];
+        if (piece == NoPiece || pieceType(piece) == King) continue;
+        score += pieceColour(piece) == White ? pieceValue[piece] : -pieceValue[piece];
+    }
+    return board.sideToMove == White ? score : -score;
+}

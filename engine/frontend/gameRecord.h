@@ -1,0 +1,63 @@
+// The driver's record of the game and the request-and-result record between driver and search.
+#pragma once
+#include "engine/position/board.h"
+
+// Engine states.
+constexpr int32_t NewGame = 1;
+constexpr int32_t Waiting = 2;
+constexpr int32_t Thinking = 3;
+constexpr int32_t Pondering = 4;
+constexpr int32_t GameOver = 5;
+constexpr int32_t Quit = 6;
+
+// modeFlags bits.
+constexpr uint8_t forceMode = 0x01;
+constexpr uint8_t ponderOn = 0x02;
+constexpr uint8_t postOn = 0x04;
+constexpr uint8_t computerOpponent = 0x10;
+constexpr uint8_t bookActive = 0x20;
+
+constexpr int GameMovesCapacity = 1024;
+constexpr int LegalListCapacity = 200;
+constexpr int32_t NoFixedMoveTime = 604800000;  // a week: no "st" in force
+constexpr int InputLineBytes = 256;
+
+struct GameRecord {
+    int32_t state;
+    uint8_t modeFlags;
+    const char* fenText;        // the position the next new game starts from
+    int32_t gamePly;            // moves since the last set-up
+    Move gameMoves[GameMovesCapacity];
+    UndoRecord gameUndo[GameMovesCapacity];
+    Move legalList[MoveListCapacity];        // legal moves of the game position
+    int32_t legalCount;
+    Move ponderLegalList[MoveListCapacity];  // legal moves after the ponder move
+    int32_t ponderLegalCount;
+    Move pendingMove;           // received from the interface, not yet applied
+    Move ponderMove;            // the reply expected after the engine's move
+    int8_t resignCounter;
+    int32_t engineClock;        // ms
+    int32_t opponentClock;      // ms
+    int32_t levelMoves;
+    int32_t levelBase;          // minutes; kept, never used
+    int32_t levelIncrement;     // seconds
+    int32_t fixedMoveTime;      // ms; NoFixedMoveTime means none
+    int32_t maxDepth;
+    char inputLine[InputLineBytes];
+};
+
+struct SearchRecord {
+    uint8_t mode;        // 1 thinking on the own clock, 0 pondering
+    int32_t softLimit;   // ms
+    int32_t hardLimit;   // ms
+    int32_t maxDepth;
+    Move bestMove;
+    int32_t score;
+    int32_t depth;
+    int32_t elapsed;     // ms
+    uint64_t nodes;
+    Move pv[64];         // at most seven moves and a zero word
+};
+
+extern GameRecord gameRecord;
+extern SearchRecord searchRecord;

@@ -1,0 +1,9 @@
+// Standard input and output as the engine sees them: unbuffered reads and writes on the
+// process's descriptors 0 and 1.
+#pragma once
+
+bool stdinIsConsole();                      // standard input is a terminal
+int readInput(char* buffer, int capacity);  // bytes read; 0 at end of input; -1 on error
+bool writeOutput(const char* text, int length);
+// Input poll: >0 input waiting (pipe/file: bytes; terminal: a line), 0 none, -1 broken.
+int inputWaiting();

@@ -1,0 +1,52 @@
+// The process: command line, environment, own directory and end.
+#include "platform/process.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+void commandLineText(int argc, char** argv, char* buffer, size_t capacity) {
+    size_t used = 0;
+    auto put = [&](char c) {
+        if (used + 1 < capacity) buffer[used++] = c;
+    };
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0) put(' ');
+        const char* argument = argv[i];
+        bool quote = argument[0] == 0 || std::strpbrk(argument, " \t") != nullptr;
+        if (quote) put('"');
+        for (const char* c = argument; *c; ++c) put(*c);
+        if (quote) put('"');
+    }
+    if (capacity > 0) buffer[used] = 0;
+}
+
+bool environmentValue(const char* name, char* buffer, size_t capacity) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return false;
+    size_t length = std::strlen(value);
+    if (length + 1 > capacity) return false;
+    std::memcpy(buffer, value, length + 1);
+    return true;
+}
+
+int onlineProcessorCount() {
+    long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? int(count) : 1;
+}
+
+const char* executableDirectory() {
+    static char directory[4096];
+    ssize_t length = readlink("/proc/self/exe", directory, sizeof directory - 1);
+    if (length <= 0) {
+        std::strcpy(directory, "./");
+        return directory;
+    }
+    directory[length] = 0;
+    char* slash = std::strrchr(directory, '/');
+    if (slash) slash[1] = 0;
+    return directory;
+}
+
+void exitProcess(int code) { _exit(code); }
