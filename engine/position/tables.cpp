@@ -2,6 +2,7 @@
 #include "engine/position/tables.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/clock.h"
 
