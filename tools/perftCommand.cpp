@@ -1,9 +1,95 @@
-// Temporary until the command is built.
+// The developer tool's perft command and its leaf counter.
+#include <cctype>
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "engine/eval/evaluate.h"
+#include "engine/position/makeMove.h"
+#include "engine/position/moveGen.h"
+#include "engine/position/setPosition.h"
+#include "engine/position/tables.h"
 #include "tools/commands.h"
+#include "tools/perft.h"
 
-int perftCommand(int, char**) {
-    std::fprintf(stderr, "perft: not available yet\n");
-    return 2;
+namespace {
+
+constexpr int MaxPerftDepth = 64;  // keeps the key history far from its end
+
+std::string moveText(Move move) {
+    std::string text;
+    for (const int square : {moveFrom(move), moveTo(move)}) {
+        text += char('a' + fileOf(square));
+        text += char('1' + rankOf(square));
+    }
+    if (movePromotion(move)) text += "  nbrq"[movePromotion(move)];
+    return text;
+}
+
+uint64_t perftMove(SearchContext& context, Move move, int depth) {
+    UndoRecord record;
+    saveState(context, record);
+    makeMove(context, record, move, -1);
+    const uint64_t leaves = perftCount(context, depth);
+    unmakeMove(context, record, move);
+    return leaves;
+}
+
+// A positive decimal integer no greater than MaxPerftDepth, or 0.
+int parseDepth(const char* text) {
+    if (!std::isdigit(static_cast<unsigned char>(text[0]))) return 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 1 || value > MaxPerftDepth) return 0;
+    return int(value);
+}
+
+}  // namespace
+
+uint64_t perftCount(SearchContext& context, int depth) {
+    Move list[MoveListCapacity];
+    const int count = legalMoves(context.board, list);
+    // The last ply is counted without making the moves: legalMoves already applied isLegal.
+    if (depth <= 1) return uint64_t(count);
+    uint64_t leaves = 0;
+    for (int i = 0; i < count; ++i) leaves += perftMove(context, list[i], depth - 1);
+    return leaves;
+}
+
+int perftCommand(int argc, char** argv) {
+    const int depth = argc >= 1 ? parseDepth(argv[0]) : 0;
+    if (depth == 0) {
+        std::fprintf(stderr, "perft: DEPTH must be an integer from 1 to %d, got '%s'\n", MaxPerftDepth,
+                     argc >= 1 ? argv[0] : "");
+        std::fprintf(stderr, "usage: perft DEPTH FEN...\n");
+        return 2;
+    }
+    std::string fen;
+    for (int i = 1; i < argc; ++i) {
+        if (!fen.empty()) fen += ' ';
+        fen += argv[i];
+    }
+    if (fen.find_first_not_of(" \t\r\n") == std::string::npos) {
+        std::fprintf(stderr, "perft: missing FEN\nusage: perft DEPTH FEN...\n");
+        return 2;
+    }
+
+    buildTables();
+    buildKeys();
+    buildCastling();
+    buildEvalTables();
+    static SearchContext context;
+    readFen(context, fen.c_str());
+
+    Move list[MoveListCapacity];
+    const int count = legalMoves(context.board, list);
+    uint64_t total = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint64_t leaves = depth == 1 ? 1 : perftMove(context, list[i], depth - 1);
+        std::printf("%s: %" PRIu64 "\n", moveText(list[i]).c_str(), leaves);
+        total += leaves;
+    }
+    std::printf("nodes %" PRIu64 "\n", total);
+    return 0;
 }

@@ -10,3 +10,8 @@ int makeMove(SearchContext& context, UndoRecord& record, Move move, int checkHin
 void unmakeMove(SearchContext& context, const UndoRecord& record, Move move);
 void makeNull(SearchContext& context);
 void unmakeNull(SearchContext& context, const UndoRecord& record);
+
+// The keys composed from scratch: pieces, castling rights, en-passant file and side to move,
+// and the pawns alone. Make and unmake keep Board::key and pawnKey equal to these.
+uint64_t composeKey(const Board& board);
+uint64_t composePawnKey(const Board& board);

@@ -2,4 +2,10 @@ set(positionSources
   engine/position/tables.cpp
   engine/position/setPosition.cpp
   engine/position/boardCheck.cpp
+  engine/position/attacks.cpp
+  engine/position/see.cpp
+  engine/position/moveGen.cpp
+  engine/position/legality.cpp
+  engine/position/makeMove.cpp
+  engine/position/drawRules.cpp
 )
