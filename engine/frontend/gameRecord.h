@@ -21,6 +21,7 @@ constexpr int GameMovesCapacity = 1024;
 constexpr int LegalListCapacity = 200;
 constexpr int32_t NoFixedMoveTime = 604800000;  // a week: no "st" in force
 constexpr int InputLineBytes = 256;
+constexpr int32_t DefaultMaxDepth = 64;  // the iteration limit after each new game
 
 struct GameRecord {
     int32_t state;
@@ -61,3 +62,22 @@ struct SearchRecord {
 
 extern GameRecord gameRecord;
 extern SearchRecord searchRecord;
+
+// The built-in start text; a new game uses the book only when fenText is this very pointer.
+extern const char* const builtInFenText;
+
+// Plies of search line kept free in the key history beyond the game (Board::ply is 8 bits).
+constexpr int SearchPlyReserve = 256;
+// The longest game the record takes: the game plus a search line must fit the key history.
+constexpr int MaxGamePlies = GameMovesCapacity - SearchPlyReserve;
+
+// Gives the game record its start values (state NewGame, five-minute clocks, start text).
+void resetGameRecord();
+// True when the record cannot take another move.
+inline bool gameRecordFull() { return gameRecord.gamePly >= MaxGamePlies; }
+// Appends a legal move of the game position to the game; refused (false) when the record is full.
+bool gameMake(Move move);
+// Removes the last move of the game; nothing happens with an empty record.
+void gameTakeBack();
+// Recomputes legalList and legalCount for the game position.
+void refreshLegalMoves();

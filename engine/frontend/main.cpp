@@ -1,2 +1,4 @@
-// Temporary entry point until the process frame is built.
-int main() { return 0; }
+// The engine program's entry point.
+#include "engine/frontend/processFrame.h"
+
+int main(int count, char** args) { runEngine(count, args); }

@@ -1,6 +1,15 @@
 # The program's entry point; everything else of the front end goes into the object libraries.
 set(frontendMain engine/frontend/main.cpp)
 set(frontendSources
+  engine/frontend/banner.cpp
+  engine/frontend/commandLine.cpp
+  engine/frontend/commandLoop.cpp
   engine/frontend/gameRecord.cpp
+  engine/frontend/interpreter.cpp
+  engine/frontend/output.cpp
+  engine/frontend/processFrame.cpp
+  engine/frontend/startOptions.cpp
+  engine/frontend/textScan.cpp
+  engine/frontend/timerThread.cpp
   engine/frontend/searchPlaceholder.cpp
 )

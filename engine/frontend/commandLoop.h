@@ -1,0 +1,21 @@
+// The driver: the six-state loop that keeps the game, reads the interface's lines, plays the
+// engine's moves, ponders, and announces results; and the input entry the search polls.
+#pragma once
+#include <cstdint>
+
+// Runs until the state is Quit, then stops the timer thread. argv[1..argc-1] are replayed as
+// commands at every new game.
+void commandLoop(int argc, char** argv);
+
+// Reads one line into the game record's inputLine and interprets it; answers non-zero when a
+// running search must stop. End of input or a failed read sets the state to Quit.
+int readCommand();
+
+// For the search's periodic check: 0 when no input is waiting, else readCommand's answer.
+// A broken standard input ends the process with exit code 1.
+int pollInput();
+
+// True while the loop is inside a search (thinking or pondering). The search then owns the
+// game board, so take-backs asked for meanwhile wait in deferredTakeBacks until it unwinds.
+extern bool searchRunning;
+extern int32_t deferredTakeBacks;
