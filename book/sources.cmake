@@ -1,4 +1,5 @@
-# The engine's book probe (compiled into every engine build).
+# The engine's book probe and the book-file reader (compiled into every engine build).
 set(bookSources
+  book/bookFile.cpp
   book/bookProbe.cpp
 )

@@ -9,6 +9,8 @@
 
 bool stdinIsConsole() { return isatty(0) == 1; }
 
+bool stderrIsConsole() { return isatty(2) == 1; }
+
 int readInput(char* buffer, int capacity) {
     for (;;) {
         ssize_t got = read(0, buffer, size_t(capacity));

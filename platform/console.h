@@ -3,6 +3,7 @@
 #pragma once
 
 bool stdinIsConsole();                      // standard input is a terminal
+bool stderrIsConsole();                     // standard error is a terminal
 int readInput(char* buffer, int capacity);  // bytes read; 0 at end of input; -1 on error
 bool writeOutput(const char* text, int length);
 // Input poll: >0 input waiting (pipe/file: bytes; terminal: a line), 0 none, -1 broken.

@@ -1,9 +1,236 @@
-// Temporary until the command is built.
+// The tool's book commands: "book FILE [MOVES...]" prints the node that a line of coordinate
+// moves reaches; "book check FILE" walks the whole tree and reports links that point outside
+// the file or back into their own line.
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
+#include "book/bookFile.h"
 #include "tools/commands.h"
 
-int bookCommand(int, char**) {
-    std::fprintf(stderr, "book: not available yet\n");
-    return 2;
+namespace {
+
+constexpr int ExitProblem = 1;
+constexpr int ExitUsage = 2;
+constexpr int ProblemsShown = 20;
+
+void printSquares(uint16_t field, char* text) {
+    text[0] = char('a' + fileOf(bookFrom(field)));
+    text[1] = char('1' + rankOf(bookFrom(field)));
+    text[2] = char('a' + fileOf(bookTo(field)));
+    text[3] = char('1' + rankOf(bookTo(field)));
+    text[4] = 0;
+}
+
+// Coordinate move (e2e4, e7e8q) to book form; false when it is not one.
+bool parseCoordinates(const char* text, uint16_t& field) {
+    size_t length = std::strlen(text);
+    if (length != 4 && !(length == 5 && std::strchr("qrbnQRBN", text[4]))) return false;
+    for (int i = 0; i < 4; i += 2) {
+        if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
+    }
+    int from = makeSquare(text[0] - 'a', text[1] - '1');
+    int to = makeSquare(text[2] - 'a', text[3] - '1');
+    field = uint16_t(from + 64 * to);
+    return true;
+}
+
+// Opens the file and reads its header, saying what is wrong when that fails.
+std::FILE* openBook(const char* path, int& rootCount) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        std::fprintf(stderr, "book: cannot open %s\n", path);
+        return nullptr;
+    }
+    unsigned char header[BookRecordBytes];
+    if (std::fread(header, 1, sizeof header, file) != sizeof header) {
+        std::fprintf(stderr, "book: %s is too short for a book header\n", path);
+    } else if (header[0] != BookFormatTag) {
+        std::fprintf(stderr, "book: %s has format tag %u, not %u\n", path, header[0], BookFormatTag);
+    } else {
+        rootCount = int8_t(header[1]);
+        return file;
+    }
+    std::fclose(file);
+    return nullptr;
+}
+
+void printNode(const BookEntry* node, int count) {
+    for (int i = 0; i < count; ++i) {
+        char text[5];
+        uint16_t field = bookMoveField(node[i]);
+        printSquares(field, text);
+        std::printf("  %s  weight %u  avoid %d  children %d", text, bookWeight(node[i]), int(isAvoided(node[i])),
+                    childCount(node[i]));
+        if (field >> 12) std::printf("  high bits %d (never matches a played move)", field >> 12);
+        std::printf("\n");
+    }
+}
+
+int showNode(const char* path, int moveCount, char** moveTexts) {
+    std::vector<uint16_t> line(size_t(moveCount) + 1);
+    for (int i = 0; i < moveCount; ++i) {
+        if (!parseCoordinates(moveTexts[i], line[size_t(i)])) {
+            std::fprintf(stderr, "book: '%s' is not a coordinate move such as e2e4\n", moveTexts[i]);
+            return ExitUsage;
+        }
+    }
+    int rootCount = 0;
+    std::FILE* file = openBook(path, rootCount);
+    if (!file) return ExitProblem;
+    BookEntry node[BookNodeCapacity];
+    int count = rootCount;
+    int result = 0;
+    if (rootCount <= 0) {
+        std::printf("empty book (root count %d)\n", rootCount);
+        result = ExitProblem;
+    } else if (!readBookNode(file, 1, rootCount, node)) {
+        std::printf("root node (%d records) runs past the end of the file\n", rootCount);
+        result = ExitProblem;
+    }
+    for (int ply = 0; ply < moveCount && result == 0; ++ply) {
+        int found = findBookMove(node, count, line[size_t(ply)]);
+        if (found < 0) {
+            std::printf("%s is not in the book here\n", moveTexts[ply]);
+            result = ExitProblem;
+        } else if (childCount(node[found]) == 0) {
+            std::printf("the book has no continuation after %s\n", moveTexts[ply]);
+            result = ExitProblem;
+        } else if (!readBookNode(file, childIndex(node[found]), childCount(node[found]), node)) {
+            std::printf("the node after %s (record %u, %d records) runs past the end of the file\n", moveTexts[ply],
+                        childIndex(node[found]), childCount(node[found]));
+            result = ExitProblem;
+        } else {
+            count = childCount(node[found]);
+        }
+    }
+    if (result == 0) {
+        std::printf(moveCount ? "after" : "root");
+        for (int i = 0; i < moveCount; ++i) std::printf(" %s", moveTexts[i]);
+        std::printf(": %d records\n", count);
+        printNode(node, count);
+    }
+    std::fclose(file);
+    return result;
+}
+
+struct CheckState {
+    std::vector<unsigned char> bytes;
+    uint64_t recordCount;
+    std::vector<uint8_t> nodeState;  // by first record: 0 unseen, 1 on the current line, 2 done
+    uint64_t problems;
+    uint64_t nodes;
+    uint64_t recordsReached;
+};
+
+void reportProblem(CheckState& state, const char* format, unsigned a, unsigned b, unsigned c) {
+    if (state.problems++ < ProblemsShown) {
+        std::printf(format, a, b, c);
+        std::printf("\n");
+    }
+}
+
+BookEntry recordAt(const CheckState& state, uint64_t index) {
+    return decodeBookEntry(state.bytes.data() + index * BookRecordBytes);
+}
+
+// Depth-first over every node reachable from the root, each node once; an explicit stack, so
+// a deep or looping file cannot exhaust the call stack.
+void walkWholeBook(CheckState& state, int rootCount) {
+    struct Frame {
+        uint32_t start;
+        int count;
+        int next;
+    };
+    std::vector<Frame> stack{{1, rootCount, 0}};
+    state.nodeState[1] = 1;
+    state.nodes = 1;
+    state.recordsReached = uint64_t(rootCount);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.count) {
+            state.nodeState[frame.start] = 2;
+            stack.pop_back();
+            continue;
+        }
+        uint32_t record = frame.start + uint32_t(frame.next++);
+        BookEntry entry = recordAt(state, record);
+        int count = childCount(entry);
+        if (count == 0) continue;
+        uint32_t child = childIndex(entry);
+        if (child == 0) {
+            reportProblem(state, "record %u: child index 0 points at the header (%u records)", record, unsigned(count), 0);
+        } else if (uint64_t(child) + uint64_t(count) > state.recordCount) {
+            reportProblem(state, "record %u: child node %u..%u runs past the end of the file", record, child,
+                          child + unsigned(count) - 1);
+        } else if (state.nodeState[child] == 1) {
+            reportProblem(state, "record %u: child node %u is on its own line (a cycle)", record, child, 0);
+        } else if (state.nodeState[child] == 0) {
+            state.nodeState[child] = 1;
+            ++state.nodes;
+            state.recordsReached += uint64_t(count);
+            stack.push_back({child, count, 0});
+        }
+    }
+}
+
+int checkBook(const char* path) {
+    int rootCount = 0;
+    std::FILE* file = openBook(path, rootCount);
+    if (!file) return ExitProblem;
+    CheckState state{};
+    // Records past the largest index are unreachable, so the check never loads more.
+    const size_t maxBytes = (size_t(BookMaxRecordIndex) + 1 + BookMaxNodeRecords) * BookRecordBytes;
+    std::rewind(file);
+    unsigned char chunk[1 << 16];
+    size_t got = 0;
+    bool trailing = false;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        size_t take = state.bytes.size() + got > maxBytes ? maxBytes - state.bytes.size() : got;
+        state.bytes.insert(state.bytes.end(), chunk, chunk + take);
+        if (take < got) break;
+    }
+    bool readFailed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readFailed) {
+        std::fprintf(stderr, "book: cannot read %s\n", path);
+        return ExitProblem;
+    }
+    if (state.bytes.size() % BookRecordBytes) trailing = true;
+    state.recordCount = state.bytes.size() / BookRecordBytes;
+    state.nodeState.assign(size_t(state.recordCount) + 1, 0);
+
+    if (rootCount < 0) {
+        reportProblem(state, "header: root count %u is not 0..127", unsigned(rootCount + 256), 0, 0);
+    } else if (rootCount == 0) {
+        std::printf("empty book (root count 0)\n");
+    } else if (1 + uint64_t(rootCount) > state.recordCount) {
+        reportProblem(state, "header: root node 1..%u runs past the end of the file (%u records)", unsigned(rootCount),
+                      unsigned(state.recordCount), 0);
+    } else {
+        walkWholeBook(state, rootCount);
+    }
+    if (state.problems > ProblemsShown) std::printf("... %llu more\n", (unsigned long long)(state.problems - ProblemsShown));
+    if (trailing) std::printf("note: %zu bytes after the last whole record\n", state.bytes.size() % BookRecordBytes);
+    std::printf("%s: %llu records, %llu nodes reached holding %llu records, %llu problems\n", path,
+                (unsigned long long)(state.recordCount ? state.recordCount - 1 : 0), (unsigned long long)state.nodes,
+                (unsigned long long)state.recordsReached, (unsigned long long)state.problems);
+    return state.problems ? ExitProblem : 0;
+}
+
+}  // namespace
+
+int bookCommand(int argc, char** argv) {
+    if (argc >= 1 && std::strcmp(argv[0], "check") == 0) {
+        if (argc != 2) {
+            std::fprintf(stderr, "usage: book check FILE\n");
+            return ExitUsage;
+        }
+        return checkBook(argv[1]);
+    }
+    if (argc < 1) {
+        std::fprintf(stderr, "usage: book FILE [MOVES...] | book check FILE\n");
+        return ExitUsage;
+    }
+    return showNode(argv[0], argc - 1, argv + 1);
 }

@@ -1,0 +1,276 @@
+// PGN reader: tag pairs, comments, variations, NAGs, move numbers, results and the bare
+// movetext lines of opening lists, read through a fixed buffer so that files of any size
+// stream through.
+#include "tools/bindwell/pgnReader.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int EndOfInput = -1;
+constexpr int TagValueBytes = 256;
+constexpr int TokenBytes = 64;
+constexpr const char* StartFenFields[4] = {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w", "KQkq", "-"};
+
+bool refill(PgnReader& reader) {
+    if (reader.position < reader.length) return true;
+    if (reader.atEnd) return false;
+    reader.position = 0;
+    reader.length = std::fread(reader.buffer, 1, sizeof reader.buffer, reader.file);
+    if (reader.length == 0) {
+        reader.readFailed = std::ferror(reader.file) != 0;
+        reader.atEnd = true;
+        return false;
+    }
+    reader.bytesRead += reader.length;
+    return true;
+}
+
+int peekByte(PgnReader& reader) { return refill(reader) ? reader.buffer[reader.position] : EndOfInput; }
+
+int nextByte(PgnReader& reader) {
+    if (!refill(reader)) return EndOfInput;
+    int byte = reader.buffer[reader.position++];
+    reader.atLineStart = byte == '\n' || byte == '\r';
+    return byte;
+}
+
+void skipLine(PgnReader& reader) {
+    for (int byte = peekByte(reader); byte != EndOfInput && byte != '\n' && byte != '\r'; byte = peekByte(reader)) {
+        nextByte(reader);
+    }
+}
+
+void skipPast(PgnReader& reader, int closing) {
+    for (int byte = nextByte(reader); byte != EndOfInput && byte != closing;) byte = nextByte(reader);
+}
+
+// A quoted text outside a tag (the opening name of an opening list) ends at its quote or at
+// the end of its line, so an unbalanced quote cannot swallow the file.
+void skipQuoted(PgnReader& reader) {
+    for (int byte = peekByte(reader); byte != EndOfInput && byte != '\n' && byte != '\r'; byte = peekByte(reader)) {
+        nextByte(reader);
+        if (byte == '"') return;
+    }
+}
+
+// Bytes that make up move, result and move-number tokens. Non-ASCII bytes belong to tokens,
+// so a figurine move stays one token that no move matches instead of losing its piece.
+bool isTokenByte(int byte) {
+    if (byte >= 0x80) return true;
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')) return true;
+    return std::strchr("+#=-/!?.:_@~", byte) != nullptr && byte != 0;
+}
+
+bool isBlank(int byte) { return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == '\v'; }
+
+bool isStandardStart(const char* fen) {
+    for (const char* field : StartFenFields) {
+        while (*fen == ' ') ++fen;
+        size_t length = std::strlen(field);
+        if (std::strncmp(fen, field, length) != 0) return false;
+        fen += length;
+        if (*fen != ' ' && *fen != 0) return false;
+    }
+    return true;
+}
+
+bool isStandardVariant(const char* name) {
+    const char* names[] = {"", "standard", "chess", "normal", "classical", "Standard", "Chess", "Normal", "Classical"};
+    for (const char* standard : names) {
+        if (std::strcmp(name, standard) == 0) return true;
+    }
+    return false;
+}
+
+PgnResult resultOf(const char* text) {
+    if (std::strcmp(text, "1-0") == 0) return PgnResult::WhiteWins;
+    if (std::strcmp(text, "0-1") == 0) return PgnResult::BlackWins;
+    if (std::strcmp(text, "1/2-1/2") == 0 || std::strcmp(text, "1/2") == 0 || std::strcmp(text, "\xC2\xBD-\xC2\xBD") == 0 ||
+        std::strcmp(text, "\xBD-\xBD") == 0)
+        return PgnResult::Draw;
+    return PgnResult::Unknown;
+}
+
+// Reads one tag pair after its '['; keeps the few tags the book needs.
+void readTag(PgnReader& reader, PgnGame& game) {
+    char name[32] = {};
+    char value[TagValueBytes] = {};
+    int length = 0;
+    while (isBlank(peekByte(reader)) && peekByte(reader) != '\n' && peekByte(reader) != '\r') nextByte(reader);
+    for (int byte = peekByte(reader); byte != EndOfInput && !isBlank(byte) && byte != '"' && byte != ']'; byte = peekByte(reader)) {
+        nextByte(reader);
+        if (length < int(sizeof name) - 1) name[length++] = char(byte);
+    }
+    while (peekByte(reader) == ' ' || peekByte(reader) == '\t') nextByte(reader);
+    if (peekByte(reader) == '"') {
+        nextByte(reader);
+        length = 0;
+        for (int byte = peekByte(reader); byte != EndOfInput && byte != '"' && byte != '\n' && byte != '\r'; byte = peekByte(reader)) {
+            nextByte(reader);
+            if (byte == '\\' && (peekByte(reader) == '"' || peekByte(reader) == '\\')) byte = nextByte(reader);
+            if (length < TagValueBytes - 1) value[length++] = char(byte);
+        }
+    }
+    // The rest of the tag up to ']', but never past its line.
+    for (int byte = peekByte(reader); byte != EndOfInput && byte != '\n' && byte != '\r'; byte = peekByte(reader)) {
+        nextByte(reader);
+        if (byte == ']') break;
+    }
+    if (std::strcmp(name, "Result") == 0) game.tagResult = resultOf(value);
+    else if (std::strcmp(name, "FEN") == 0) game.startsElsewhere = !isStandardStart(value);
+    else if (std::strcmp(name, "Variant") == 0) game.otherVariant = !isStandardVariant(value);
+}
+
+bool isGlyphOnly(const char* token) {
+    for (; *token; ++token) {
+        if (!std::strchr("!?+-=/#~", *token)) return false;
+    }
+    return true;
+}
+
+bool isNullMove(const char* token) {
+    const char* names[] = {"--", "Z0", "0000", "null", "pass", "@@@@"};
+    for (const char* name : names) {
+        if (std::strcmp(token, name) == 0) return true;
+    }
+    return false;
+}
+
+// Opening lists put a code such as A00 or C65b2 before each line.
+bool isOpeningCode(const char* token) {
+    if (token[0] < 'A' || token[0] > 'E' || token[1] < '0' || token[1] > '9' || token[2] < '0' || token[2] > '9') return false;
+    const char* rest = token + 3;
+    if (*rest >= 'a' && *rest <= 'z') ++rest;
+    if (*rest >= '0' && *rest <= '9') ++rest;
+    return *rest == 0;
+}
+
+enum class TokenOutcome { Continue, EndsGame };
+
+TokenOutcome takeToken(PgnGame& game, const char* token, bool truncated) {
+    PgnResult result = resultOf(token);
+    if (result != PgnResult::Unknown) {
+        game.result = result;
+        return TokenOutcome::EndsGame;
+    }
+    // A move number with its dots, which may be glued to the move ("12.Nf3", "12...Nf6").
+    const char* move = token;
+    while (*move >= '0' && *move <= '9') ++move;
+    if (*move == '.') {
+        while (*move == '.') ++move;
+    } else if (*move == 0) {
+        return TokenOutcome::Continue;  // a bare number
+    } else {
+        move = token;
+    }
+    if (*move == 0 || (isGlyphOnly(move) && std::strcmp(move, "--") != 0)) return TokenOutcome::Continue;
+    if (std::strcmp(move, "e.p.") == 0 || std::strcmp(move, "ep") == 0) return TokenOutcome::Continue;
+    if (isNullMove(move)) {
+        game.hasNullMove = true;
+        return TokenOutcome::Continue;
+    }
+    if (game.moveCount == 0 && isOpeningCode(move)) return TokenOutcome::Continue;
+    if (game.moveCount >= PgnMaxMoveTokens) return TokenOutcome::Continue;
+    char* slot = game.moves[game.moveCount++];
+    if (truncated || std::strlen(move) >= size_t(PgnTokenBytes)) {
+        std::strcpy(slot, "?");  // too long to be a move: fails to match, the game is skipped
+    } else {
+        std::strcpy(slot, move);
+    }
+    return TokenOutcome::Continue;
+}
+
+void clearGame(PgnGame& game) {
+    game.moveCount = 0;
+    game.result = PgnResult::Unknown;
+    game.tagResult = PgnResult::Unknown;
+    game.hasNullMove = false;
+    game.startsElsewhere = false;
+    game.otherVariant = false;
+}
+
+void settleResult(PgnGame& game) {
+    if (game.result == PgnResult::Unknown) game.result = game.tagResult;
+}
+
+}  // namespace
+
+void startPgnReader(PgnReader& reader, std::FILE* file) {
+    reader.file = file;
+    reader.position = 0;
+    reader.length = 0;
+    reader.bytesRead = 0;
+    reader.atLineStart = true;
+    reader.readFailed = false;
+    reader.atEnd = false;
+    if (refill(reader) && reader.length >= 3 && std::memcmp(reader.buffer, "\xEF\xBB\xBF", 3) == 0) reader.position = 3;
+}
+
+bool readPgnGame(PgnReader& reader, PgnGame& game) {
+    clearGame(game);
+    bool begun = false;       // a tag, move or termination of this game has been read
+    bool inMovetext = false;  // movetext has followed the tags
+    int depth = 0;            // variation nesting
+    for (;;) {
+        bool lineStart = reader.atLineStart;
+        int byte = peekByte(reader);
+        if (byte == EndOfInput) {
+            settleResult(game);
+            return begun;
+        }
+        // Escape lines, and the comment lines of opening lists.
+        if (lineStart && (byte == '%' || byte == '#')) {
+            skipLine(reader);
+            continue;
+        }
+        // A tag cannot stand inside a variation, so one at a line start also closes any
+        // variation left open.
+        if (byte == '[' && (depth == 0 || lineStart)) {
+            if (begun && inMovetext) {
+                settleResult(game);
+                return true;
+            }
+            nextByte(reader);
+            depth = 0;
+            readTag(reader, game);
+            begun = true;
+            inMovetext = false;
+            continue;
+        }
+        nextByte(reader);
+        if (isTokenByte(byte)) {
+            char token[TokenBytes];
+            int length = 0;
+            bool truncated = false;
+            token[length++] = char(byte);
+            while (isTokenByte(peekByte(reader))) {
+                int next = nextByte(reader);
+                if (length < TokenBytes - 1) token[length++] = char(next);
+                else truncated = true;
+            }
+            token[length] = 0;
+            inMovetext = true;
+            if (depth > 0) continue;
+            begun = true;
+            if (takeToken(game, token, truncated) == TokenOutcome::EndsGame) {
+                settleResult(game);
+                return true;
+            }
+            continue;
+        }
+        switch (byte) {
+            case '{': skipPast(reader, '}'); inMovetext = true; break;
+            case ';': skipLine(reader); break;
+            case '(': ++depth; inMovetext = true; break;
+            case ')': if (depth > 0) --depth; break;
+            case '"': skipQuoted(reader); break;
+            case '$': while (peekByte(reader) >= '0' && peekByte(reader) <= '9') nextByte(reader); break;
+            case '*':
+                if (depth > 0) break;
+                settleResult(game);
+                return true;
+            default: break;  // blanks, and reserved or stray bytes
+        }
+    }
+}

@@ -1,0 +1,8 @@
+// Turns a move token of a PGN file (SAN in its usual spellings, or coordinates) into the
+// legal move of the position that it names.
+#pragma once
+#include "engine/position/board.h"
+
+// The one move of `legal` (the position's legal moves) that `token` names, or 0 when it
+// names none, or more than one.
+Move findTokenMove(const Board& board, const Move* legal, int legalCount, const char* token);
