@@ -3,6 +3,15 @@ set(evalSources
 )
 set(evalSources_ACTIVE
   engine/eval/active/evaluate.cpp
+  engine/eval/active/evalTables.cpp
+  engine/eval/active/evalCache.cpp
+  engine/eval/active/searchStart.cpp
+  engine/eval/active/material.cpp
+  engine/eval/active/lowMaterial.cpp
+  engine/eval/active/pawnStructure.cpp
+  engine/eval/active/passedPawns.cpp
+  engine/eval/active/kingSafety.cpp
+  engine/eval/active/pieces.cpp
 )
 set(evalSources_PASSIVE
   engine/eval/passive/evaluate.cpp

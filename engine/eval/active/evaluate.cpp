@@ -1,18 +1,157 @@
-// Placeholder evaluation until this style's evaluation is built: material only.
+// The Active evaluation frame: cache probe, material, the low-material and pawnless paths, the
+// sum of the terms in order, opposite-bishop and can-win rules, sign flip, cache store and the
+// fifty-move scaling.
 #include "engine/eval/evaluate.h"
 
-#include "engine/position/types.h"
+#include <algorithm>
+#include <cstdlib>
 
-void buildEvalTables() {}
-void clearEvalCaches() {}
+#include "engine/eval/active/evalCache.h"
+#include "engine/eval/active/evalTables.h"
+#include "engine/eval/active/evalTerms.h"
+#include "engine/eval/active/kingSafety.h"
+#include "engine/eval/active/lowMaterial.h"
+#include "engine/eval/active/passedPawns.h"
+#include "engine/eval/active/pawnGeometry.h"
+#include "engine/eval/active/pawnStructure.h"
+#include "engine/eval/active/pieces.h"
+#include "engine/eval/active/searchStart.h"
+
+namespace {
+
+constexpr int LowMaterialLimit = 12;
+constexpr int OppositeBishopsMaterialLimit = 11;
+constexpr int OppositeBishopsClearLead = 200;
+constexpr int BishopOnly = 3;
+constexpr int FiftyMoveScalingFrom = 50;
+
+// The score shrinks linearly from 50 plies without progress to 0 at 100.
+int fiftyMoveScaled(int score, int halfmoveClock) {
+    if (halfmoveClock < FiftyMoveScalingFrom) return score;
+    return (100 - std::min(halfmoveClock, 100)) * score / 50;
+}
+
+// One bishop each on squares of different colours: the lead counts for less.
+int oppositeBishops(const Board& board, const MaterialInfo& material, int score) {
+    const int* pieceMaterial = material.pieceMaterial;
+    if (pieceMaterial[White] > OppositeBishopsMaterialLimit || pieceMaterial[Black] > OppositeBishopsMaterialLimit)
+        return score;
+    if (material.bishopCount[White] != 1 || material.bishopCount[Black] != 1) return score;
+    Bitboard whiteBishops = piecesOf(board, Bishop, White);
+    Bitboard blackBishops = piecesOf(board, Bishop, Black);
+    if (!whiteBishops || !blackBishops) return score;
+    if (isDarkSquare(lowestSquare(whiteBishops)) == isDarkSquare(lowestSquare(blackBishops))) return score;
+    int lead = material.materialScore;
+    bool bishopsOnly = pieceMaterial[White] == BishopOnly && pieceMaterial[Black] == BishopOnly;
+    if (std::abs(lead) <= OppositeBishopsClearLead) return bishopsOnly ? score >> 2 : score;
+    if (bishopsOnly) return score >> 1;
+    if (pieceMaterial[White] == pieceMaterial[Black]) return lead + ((score - lead) >> 1);
+    return score;
+}
+
+int evaluateFrame(SearchContext& context, EvalTerms& terms, bool probeCache) {
+    const Board& board = context.board;
+    int halfmoveClock = board.state.halfmoveClock;
+    if (probeCache) {
+        int cached = probeEvalCache(board.key, board.materialSig);
+        if (cached != EmptyCachedScore) return fiftyMoveScaled(cached, halfmoveClock);
+    }
+
+    // Material.
+    MaterialInfo material = readMaterial(board.materialSig);
+    terms.material = material.materialScore;
+    terms.trade = tradeCorrection(material);
+    int score = terms.material + terms.trade;
+    material.allPawns = pawnsOf(board, White) | pawnsOf(board, Black);
+    material.kingRef[Black] = board.kingSquare[Black];
+    material.kingRef[White] = board.kingSquare[White];
+
+    // Low material.
+    int canWin = BothCanWin;
+    if (material.pieceMaterial[White] <= LowMaterialLimit && material.pieceMaterial[Black] <= LowMaterialLimit) {
+        canWin = lowMaterialCanWin(board, material);
+        terms.stalemateTrap = isStalemateTrap(board, material);
+        if (terms.stalemateTrap) canWin = 0;
+        terms.canWin = canWin;
+        if (canWin == 0 && material.allPawns) {
+            terms.exit = EvalExit::LowMaterialDraw;
+            return 0;
+        }
+    }
+    terms.canWin = canWin;
+
+    // No pawns: drive the weaker king, and quarter a lead that cannot win.
+    if (!material.allPawns) {
+        terms.exit = EvalExit::Pawnless;
+        terms.pawnless = pawnlessEnding(board, material);
+        score += terms.pawnless;
+        int unscaled = score;
+        if (score > 0 && !(canWin & WhiteCanWin)) score >>= 2;
+        if (score < 0 && !(canWin & BlackCanWin)) score >>= 2;
+        terms.canWinCut = score - unscaled;
+        terms.whiteView = score;
+        return board.sideToMove == White ? score : -score;
+    }
+
+    // Pawns, passers and majorities.
+    PawnInfo record;
+    terms.pawnStructure = pawnStructure(context, record, material);
+    if (record.passedFiles[Black] | record.passedFiles[White]) {
+        terms.passers = passerTerms(context, material, record);
+        if ((!hasPieces(material, White) && record.passedFiles[Black]) ||
+            (!hasPieces(material, Black) && record.passedFiles[White]))
+            terms.race = pawnRace(context, record, material);
+    }
+    terms.majority = majorityTerm(record, material);
+    if (!hasPieces(material, White) && !hasPieces(material, Black)) terms.kingCutOff = kingCutOff(board, record);
+    else terms.spreadPassers = spreadPassers(record, material);
+
+    // Pieces and kings.
+    terms.trappedBishops = trappedBishops(context);
+    if (rootCastling & (CastleBlackShort | CastleBlackLong))
+        terms.developmentBlack = development(context, record, Black);
+    if (rootCastling & (CastleWhiteShort | CastleWhiteLong))
+        terms.developmentWhite = development(context, record, White);
+    if (material.endgame == 0) terms.shelter = kingShelter(context, record, material);
+    else terms.endgameKings = endgameKings(board, material);
+    terms.backRank = backRank(board);
+    terms.pieces = pieceTerms(context, material, record, terms.attackPoints);
+    terms.kingAttack = kingAttack(material, terms.attackPoints);
+    terms.shelterIndex[Black] = material.shelter[Black];
+    terms.shelterIndex[White] = material.shelter[White];
+
+    score += terms.pawnStructure + terms.passers + terms.race + terms.majority + terms.kingCutOff +
+             terms.spreadPassers + terms.trappedBishops + terms.developmentBlack + terms.developmentWhite +
+             terms.shelter + terms.endgameKings + terms.backRank + terms.pieces + terms.kingAttack;
+
+    int scaled = oppositeBishops(board, material, score);
+    terms.oppositeBishops = scaled - score;
+    score = scaled;
+    int beforeCanWin = score;
+    if (canWin == BlackCanWin && score > 0) score = 0;
+    if (canWin == WhiteCanWin && score < 0) score = 0;
+    terms.canWinCut = score - beforeCanWin;
+    terms.whiteView = score;
+
+    if (board.sideToMove == Black) score = -score;
+    storeEvalCache(board.key, board.materialSig, score);
+    return fiftyMoveScaled(score, halfmoveClock);
+}
+
+}  // namespace
+
+void clearEvalCaches() {
+    clearEvalCache();
+    clearPawnCache();
+}
 
 int evaluate(SearchContext& context) {
-    const Board& board = context.board;
-    int score = 0;
-    for (int square = 0; square < 64; ++square) {
-        int piece = board.squares[square];
-        if (piece == NoPiece || pieceType(piece) == King) continue;
-        score += pieceColour(piece) == White ? pieceValue[piece] : -pieceValue[piece];
-    }
-    return board.sideToMove == White ? score : -score;
+    EvalTerms terms{};
+    return evaluateFrame(context, terms, true);
+}
+
+int evaluateTerms(SearchContext& context, EvalTerms& terms) {
+    terms = EvalTerms{};
+    terms.final = evaluateFrame(context, terms, false);
+    return terms.final;
 }
