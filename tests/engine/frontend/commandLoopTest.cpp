@@ -1,0 +1,140 @@
+// Protocol transcripts against the real programs: every line goes in through a pipe and the
+// exact bytes that come back after the banner are compared. Force mode keeps the search out.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "engineProcess.h"
+
+namespace {
+
+const std::string Features = "feature setboard=1\nfeature done=1\r\n";
+const std::string Draw = "1/2-1/2 {Draw}\r\n";
+const std::string WhiteWins = "1-0 {White wins}\r\n";
+const std::string BlackWins = "0-1 {Black wins}\r\n";
+
+std::string illegal(const std::string& line) { return "Illegal move: " + line + "\n"; }
+
+std::string lines(std::initializer_list<std::string> items) {
+    std::string text;
+    for (const auto& item : items) text += item + "\n";
+    return text;
+}
+
+std::string repeat(const std::string& text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i) result += text;
+    return result;
+}
+
+// A white king's walk from a1 over ranks 1 to 6 and on along rank 7, with the black king
+// stepping between h8 and g8: 100 reversible plies and no position three times.
+std::string fiftyMoveWalk(int plies) {
+    std::vector<std::string> squares;
+    for (int rank = 1; rank <= 6; ++rank) {
+        for (int i = 0; i < 8; ++i) {
+            char file = char(rank % 2 ? 'a' + i : 'h' - i);
+            squares.push_back(std::string(1, file) + char('0' + rank));
+        }
+    }
+    for (char file : {'a', 'b', 'c', 'd'}) squares.push_back(std::string(1, file) + "7");
+    std::string text;
+    for (int ply = 0; ply < plies; ++ply) {
+        int move = ply / 2;
+        if (ply % 2 == 0) {
+            text += squares[size_t(move)] + squares[size_t(move) + 1] + "\n";
+        } else {
+            text += move % 2 == 0 ? "h8g8\n" : "g8h8\n";
+        }
+    }
+    return text;
+}
+
+struct Transcript {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string expected;  // everything after the banner
+};
+
+const std::string CastlingBoard = "setboard r3k2r/8/8/8/8/8/8/R3K2R w KQkq -\n";
+const std::string PromotionBoard = "setboard 7k/4P3/8/8/8/8/8/K7 w - -\nforce\n";
+const std::string FoolsMate = "force\nf2f3\ne7e5\ng2g4\nd8h4\n";
+const std::string KnightDance = "g1f3\ng8f6\nf3g1\nf6g8\n";
+
+const Transcript transcripts[] = {
+    {"XboardAnnouncesTwoFeatures", {}, "xboard\n", Features},
+    {"IllegalMoveEchoesTheLine", {}, "force\ne2e5\n", illegal("e2e5")},
+    {"LinesThatAreNoMovesAreIgnored", {},
+     lines({"force", "E2E4", "hello", "protover 2", "ping 1", "sdx 4", "go2", "i2i4", "e2e"}), ""},
+    {"MovesAreMadeInForceMode", {}, "force\ne2e4\ne2e4\n", illegal("e2e4")},
+    {"TrailingBlanksAndCarriageReturnsAreStripped", {}, "force\r\ne2e4 \t\r\ne2e4\r\n", illegal("e2e4")},
+    {"PlainMoveWithAFifthCharacterIsIllegal", {}, "force\ne2e4x\n", illegal("e2e4x")},
+    {"OverlongLineIsCutAt255Bytes", {}, "force\ne2e5" + std::string(300, 'x') + "\n",
+     illegal("e2e5" + std::string(251, 'x'))},
+    {"CastlingWordsForWhiteAndBlack", {},
+     CastlingBoard + lines({"force", "O-O", "0-0-0", "f1f8", "d8f8", "e1g1"}), illegal("e1g1")},
+    {"CastlingWordsFollowTheSideToMove", {},
+     "setboard r3k2r/8/8/8/8/8/8/R3K2R b KQkq -\n" + lines({"force", "O-O", "O-O-O+", "f8f1", "e1g1"}),
+     illegal("e1g1")},
+    {"CastlingAfterTheKingMovedIsIllegal", {},
+     CastlingBoard + lines({"force", "e1e2", "e8e7", "e2e1", "e7e8", "0-0"}), illegal("0-0")},
+    {"PromotionNeedsALetter", {}, PromotionBoard + "e7e8\n", illegal("e7e8")},
+    {"PromotionLetterAfterTheSquares", {}, PromotionBoard + "e7e8q\nh8g8\n", illegal("h8g8")},
+    {"PromotionLetterAfterAnEqualsSign", {}, PromotionBoard + "e7e8=Q\nh8g8\n", illegal("h8g8")},
+    {"PromotionLowerCaseAfterEqualsSign", {}, PromotionBoard + "e7e8=q\nh8g8\n", illegal("h8g8")},
+    {"UnderPromotionToAKnight", {}, PromotionBoard + "e7e8n\nh8g7\nh8g8\n", illegal("h8g7")},
+    {"UnknownPromotionLetterIsIllegal", {}, PromotionBoard + "e7e8x\n", illegal("e7e8x")},
+    {"BlackMatesWhite", {}, FoolsMate + "a2a3\n", BlackWins + illegal("a2a3")},
+    {"WhiteMatesBlack", {}, "force\n" + lines({"e2e4", "e7e5", "f1c4", "b8c6", "d1h5", "g8f6", "h5f7"}),
+     WhiteWins},
+    {"MateIsAnnouncedOnce", {}, FoolsMate + "post\nxboard\n", BlackWins + Features},
+    {"NewGameAfterMate", {}, FoolsMate + "new\nforce\ne2e4\ne2e4\n", BlackWins + illegal("e2e4")},
+    {"UndoAfterMateReopensTheGame", {}, FoolsMate + "undo\nd8e7\nd8e7\n", BlackWins + illegal("d8e7")},
+    {"Stalemate", {}, "setboard k7/8/8/1Q6/8/8/8/7K w - -\nforce\nb5b6\n", Draw},
+    {"FiftyMoveRuleAtTheHundredthPly", {},
+     "setboard 7k/8/8/8/8/8/8/K7 w - -\nforce\n" + fiftyMoveWalk(99) + "xboard\n" +
+         fiftyMoveWalk(102).substr(fiftyMoveWalk(99).size()),
+     Features + Draw},
+    {"FourthOccurrenceIsADrawAndTheThirdIsNot", {},
+     "force\n" + repeat(KnightDance, 2) + "xboard\n" + KnightDance + "xboard\n", Features + Draw + Features},
+    {"UndoTakesBackOneMove", {}, "force\ne2e4\nundo\ne2e4\ne2e4\n", illegal("e2e4")},
+    {"RemoveTakesBackTwoMoves", {}, "force\ne2e4\ne7e5\nremove\ne2e4\ne2e4\n", illegal("e2e4")},
+    {"UndoOnAnEmptyGameChangesNothing", {}, "force\nundo\ne2e4\ne2e4\n", illegal("e2e4")},
+    {"SetboardAloneRestartsFromTheStart", {}, "force\ne2e4\nsetboard\nforce\ne2e4\n", ""},
+    {"NewRestartsTheGame", {}, "force\ne2e4\nnew\nforce\ne2e4\n", ""},
+    {"ArgumentsAreReplayedAtEveryNewGame", {"xboard"}, "new\n", Features + Features},
+    {"ForceArgumentKeepsTheEngineQuiet", {"force"}, "e2e4\ne2e4\n", illegal("e2e4")},
+    {"SetboardArgumentSetsUpEveryGame", {"setboard 7k/4P3/8/8/8/8/8/K7 w - -"},
+     "force\ne7e8q\nh8g8\nnew\nforce\ne7e8n\nh8g8\n", illegal("h8g8")},
+};
+
+class Transcripts : public testing::TestWithParam<std::tuple<std::string, Transcript>> {};
+
+TEST_P(Transcripts, AnswerWithTheExactBytes) {
+    const auto& [build, transcript] = GetParam();
+    // The smallest table keeps each start cheap; the option is replayed and ignored as a line.
+    std::vector<std::string> args{"hashsize=1"};
+    args.insert(args.end(), transcript.args.begin(), transcript.args.end());
+    EngineRun run = runEngineOnce(build, args, transcript.input + "quit\n", {{"NUMBER_OF_PROCESSORS", "2"}});
+    size_t bannerEnd = 0;
+    for (int line = 0; line < 3 && bannerEnd != std::string::npos; ++line) {
+        bannerEnd = run.output.find('\n', bannerEnd);
+        if (bannerEnd != std::string::npos) ++bannerEnd;
+    }
+    ASSERT_NE(bannerEnd, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.substr(bannerEnd), transcript.expected);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllBuilds, Transcripts, testing::Combine(testing::ValuesIn(allBuilds), testing::ValuesIn(transcripts)),
+    [](const testing::TestParamInfo<std::tuple<std::string, Transcript>>& info) {
+        std::string name;
+        for (char c : std::get<0>(info.param)) {
+            if (c != '-') name += c;
+        }
+        return name + "_" + std::get<1>(info.param).name;
+    });
+
+}  // namespace

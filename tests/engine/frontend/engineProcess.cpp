@@ -1,0 +1,146 @@
+// Starting engine programs over pipes for the process-level tests.
+#include "engineProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+const std::vector<std::string> allBuilds = {
+    "MP-x64-Active--Quillon", "SP-x64-Active--Quillon", "MP-x64-Passive-Quillon",
+    "MP-x64-Inert---Quillon", "SP-x64-Passive-Quillon", "SP-x64-Inert---Quillon"};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int msLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? int(left.count()) : 0;
+}
+
+std::vector<std::string> changedEnvironment(const std::vector<EnvironmentChange>& changes) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string text = *entry;
+        bool replaced = false;
+        for (const auto& change : changes) {
+            if (text.compare(0, change.first.size() + 1, change.first + "=") == 0) replaced = true;
+        }
+        if (!replaced) result.push_back(text);
+    }
+    for (const auto& change : changes) {
+        if (change.second != nullptr) result.push_back(change.first + "=" + change.second);
+    }
+    return result;
+}
+
+}  // namespace
+
+EngineProcess startEngine(const std::string& build, const std::vector<std::string>& args,
+                          const std::vector<EnvironmentChange>& environment) {
+    signal(SIGPIPE, SIG_IGN);  // an engine that ends early must not kill the test
+    int toEngine[2], fromEngine[2];
+    if (pipe2(toEngine, O_CLOEXEC) != 0 || pipe2(fromEngine, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toEngine[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromEngine[1], 1);
+
+    std::string path = std::string(QUILLON_BIN_DIR) + "/" + build;
+    std::vector<std::string> argStore{path};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : argStore) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = changedEnvironment(environment);
+    std::vector<char*> envp;
+    for (auto& entry : envStore) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    EngineProcess engine;
+    int failed = posix_spawn(&engine.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(toEngine[0]);
+    close(fromEngine[1]);
+    if (failed != 0) {
+        close(toEngine[1]);
+        close(fromEngine[0]);
+        throw std::runtime_error("cannot start " + path + ": " + std::strerror(failed));
+    }
+    engine.input = toEngine[1];
+    engine.output = fromEngine[0];
+    return engine;
+}
+
+void sendText(EngineProcess& engine, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t put = write(engine.input, text.data() + done, text.size() - done);
+        if (put <= 0) return;  // the engine has gone; what it wrote tells the story
+        done += size_t(put);
+    }
+}
+
+void closeInput(EngineProcess& engine) {
+    if (engine.input >= 0) close(engine.input);
+    engine.input = -1;
+}
+
+std::string readUntil(EngineProcess& engine, const std::string& marker, int timeoutMs) {
+    std::string text;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (marker.empty() || text.find(marker) == std::string::npos) {
+        pollfd wait{engine.output, POLLIN, 0};
+        if (poll(&wait, 1, msLeft(deadline)) <= 0) break;
+        char buffer[4096];
+        ssize_t got = read(engine.output, buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, size_t(got));
+    }
+    return text;
+}
+
+std::string readAll(EngineProcess& engine, int timeoutMs) { return readUntil(engine, "", timeoutMs); }
+
+int waitForExit(EngineProcess& engine, int timeoutMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    for (;;) {
+        pid_t done = waitpid(engine.pid, &status, WNOHANG);
+        if (done == engine.pid) break;
+        if (msLeft(deadline) == 0) {
+            kill(engine.pid, SIGKILL);
+            waitpid(engine.pid, &status, 0);
+            status = -1;
+            break;
+        }
+        usleep(2000);
+    }
+    closeInput(engine);
+    if (engine.output >= 0) close(engine.output);
+    engine.output = -1;
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+EngineRun runEngineOnce(const std::string& build, const std::vector<std::string>& args,
+                        const std::string& input, const std::vector<EnvironmentChange>& environment) {
+    EngineProcess engine = startEngine(build, args, environment);
+    sendText(engine, input);
+    closeInput(engine);
+    EngineRun run;
+    run.output = readAll(engine);
+    run.exitCode = waitForExit(engine);
+    return run;
+}

@@ -1,0 +1,39 @@
+// Test helper: starts an engine program from the build's bin directory with pipes on its
+// standard input and output, feeds it text and collects everything it writes.
+#pragma once
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+struct EngineProcess {
+    pid_t pid = -1;
+    int input = -1;   // our end of the engine's standard input
+    int output = -1;  // our end of the engine's standard output
+};
+
+// An environment change: a value to set, or nullptr in .second to remove the variable.
+using EnvironmentChange = std::pair<std::string, const char*>;
+
+EngineProcess startEngine(const std::string& build, const std::vector<std::string>& args,
+                          const std::vector<EnvironmentChange>& environment = {});
+void sendText(EngineProcess& engine, const std::string& text);
+void closeInput(EngineProcess& engine);
+// Reads until the engine closes its output or the time runs out.
+std::string readAll(EngineProcess& engine, int timeoutMs = 20000);
+// Reads until `marker` has arrived (answers everything read) or the time runs out.
+std::string readUntil(EngineProcess& engine, const std::string& marker, int timeoutMs = 20000);
+// The exit code, or -1 when the engine had to be killed after the timeout or died by a signal.
+int waitForExit(EngineProcess& engine, int timeoutMs = 20000);
+
+// Runs the engine on `input` (input then closed) and answers its whole output and exit code.
+struct EngineRun {
+    std::string output;
+    int exitCode;
+};
+EngineRun runEngineOnce(const std::string& build, const std::vector<std::string>& args,
+                        const std::string& input,
+                        const std::vector<EnvironmentChange>& environment = {});
+
+// The six engine builds.
+extern const std::vector<std::string> allBuilds;

@@ -1,0 +1,19 @@
+# Front-end tests: in-process units against one build's objects, and the six programs
+# driven over pipes.
+set(frontendTestDir ${CMAKE_CURRENT_LIST_DIR})
+addEngineTest(frontendTest SP ACTIVE
+  ${frontendTestDir}/outputTest.cpp
+  ${frontendTestDir}/textScanTest.cpp
+  ${frontendTestDir}/commandLineTest.cpp
+  ${frontendTestDir}/startOptionsTest.cpp
+  ${frontendTestDir}/interpreterTest.cpp
+)
+
+addEngineTest(frontendProcessTest SP ACTIVE
+  ${frontendTestDir}/engineProcess.cpp
+  ${frontendTestDir}/processFrameTest.cpp
+  ${frontendTestDir}/commandLoopTest.cpp
+)
+add_dependencies(frontendProcessTest
+  MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
+  MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
