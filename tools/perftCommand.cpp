@@ -91,5 +91,6 @@ int perftCommand(int argc, char** argv) {
         total += leaves;
     }
     std::printf("nodes %" PRIu64 "\n", total);
+    std::fflush(stdout);
     return 0;
 }

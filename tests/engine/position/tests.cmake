@@ -5,3 +5,6 @@ addStyleTest(legalityTest ${CMAKE_CURRENT_LIST_DIR}/legalityTest.cpp)
 # The restoration checks are explicit; assertions stay on in this file in every configuration.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/makeMoveTest.cpp PROPERTIES COMPILE_OPTIONS "-UNDEBUG")
 addStyleTest(makeMoveTest ${CMAKE_CURRENT_LIST_DIR}/makeMoveTest.cpp)
+addStyleTest(attacksTest ${CMAKE_CURRENT_LIST_DIR}/attacksTest.cpp)
+addStyleTest(seeTest ${CMAKE_CURRENT_LIST_DIR}/seeTest.cpp)
+addStyleTest(drawRulesTest ${CMAKE_CURRENT_LIST_DIR}/drawRulesTest.cpp)
