@@ -38,5 +38,6 @@ struct EvalTerms {
     int final;             // what evaluate answers
 };
 
-// Evaluates without probing the evaluation cache (it still stores) and reports every term.
+// Evaluates from scratch, neither reading nor writing the caches, and reports every term; the
+// result equals evaluate's on cleared caches.
 int evaluateTerms(SearchContext& context, EvalTerms& terms);

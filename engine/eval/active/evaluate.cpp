@@ -49,10 +49,10 @@ int oppositeBishops(const Board& board, const MaterialInfo& material, int score)
     return score;
 }
 
-int evaluateFrame(SearchContext& context, EvalTerms& terms, bool probeCache) {
+int evaluateFrame(SearchContext& context, EvalTerms& terms, bool useCaches) {
     const Board& board = context.board;
     int halfmoveClock = board.state.halfmoveClock;
-    if (probeCache) {
+    if (useCaches) {
         int cached = probeEvalCache(board.key, board.materialSig);
         if (cached != EmptyCachedScore) return fiftyMoveScaled(cached, halfmoveClock);
     }
@@ -95,7 +95,8 @@ int evaluateFrame(SearchContext& context, EvalTerms& terms, bool probeCache) {
 
     // Pawns, passers and majorities.
     PawnInfo record;
-    terms.pawnStructure = pawnStructure(context, record, material);
+    terms.pawnStructure = useCaches ? pawnStructure(context, record, material)
+                                    : analysePawnStructure(board, record, material);
     if (record.passedFiles[Black] | record.passedFiles[White]) {
         terms.passers = passerTerms(context, material, record);
         if ((!hasPieces(material, White) && record.passedFiles[Black]) ||
@@ -134,7 +135,7 @@ int evaluateFrame(SearchContext& context, EvalTerms& terms, bool probeCache) {
     terms.whiteView = score;
 
     if (board.sideToMove == Black) score = -score;
-    storeEvalCache(board.key, board.materialSig, score);
+    if (useCaches) storeEvalCache(board.key, board.materialSig, score);
     return fiftyMoveScaled(score, halfmoveClock);
 }
 

@@ -312,7 +312,9 @@ uint8_t majorityFlagsOf(const PawnInfo& record, const MaterialInfo& material) {
     return 0;
 }
 
-int analysePawns(const Board& board, PawnInfo& record, const MaterialInfo& material) {
+}  // namespace
+
+int analysePawnStructure(const Board& board, PawnInfo& record, const MaterialInfo& material) {
     PawnAnalysis analysis{board, record, {pawnsOf(board, Black), pawnsOf(board, White)}, {0, 0},
                           {0, 0}, {0, 0}, {0, 0}};
     std::memset(record.pawnFiles, 0, offsetof(PawnInfo, openFiles) - offsetof(PawnInfo, pawnFiles));
@@ -347,6 +349,8 @@ int analysePawns(const Board& board, PawnInfo& record, const MaterialInfo& mater
     return score;
 }
 
+namespace {
+
 // Binds the four data words to the key word, so that words of two different writes do not pass
 // the key check together.
 uint32_t dataHash(const uint32_t words[5]) {
@@ -376,7 +380,7 @@ int pawnStructure(const SearchContext& context, PawnInfo& record, const Material
     std::memcpy(&record, words, sizeof record);
     if (record.keyHigh == keyHigh && record.keyMid == keyMid) return record.score;
 
-    int score = analysePawns(board, record, material);
+    int score = analysePawnStructure(board, record, material);
     record.keyHigh = keyHigh;
     record.keyMid = keyMid;
     record.score = int16_t(score);

@@ -1,0 +1,62 @@
+// Shared helpers of the Active evaluation tests: start-up tables, positions from FEN,
+// evaluation as at the start of a search from the position, and the colour-flipped FEN.
+#pragma once
+#include <string>
+
+#include "engine/eval/active/evalTerms.h"
+#include "engine/eval/evaluate.h"
+#include "engine/frontend/gameRecord.h"
+#include "engine/position/setPosition.h"
+#include "tests/engine/position/positionTestSupport.h"
+
+namespace evalTest {
+
+using positionTest::buildAllTables;
+using positionTest::fenOf;
+
+// The one context the tests evaluate in; set up from FEN.
+inline SearchContext& testContext() {
+    static SearchContext context;
+    return context;
+}
+
+inline SearchContext& setUpFen(const std::string& fen) {
+    buildAllTables();
+    readFen(testContext(), fen.c_str());
+    return testContext();
+}
+
+// Search-start state of a search from the context's position, the opponent a human or not.
+inline void startSearchFrom(const SearchContext& context, bool computer = false) {
+    if (computer) gameRecord.modeFlags |= computerOpponent;
+    else gameRecord.modeFlags &= uint8_t(~computerOpponent);
+    evalSearchStart(context.board.sideToMove, context.board.state.castling);
+}
+
+inline EvalTerms termsOf(SearchContext& context, bool computer = false) {
+    startSearchFrom(context, computer);
+    EvalTerms terms;
+    evaluateTerms(context, terms);
+    return terms;
+}
+
+inline EvalTerms termsOf(const std::string& fen, bool computer = false) {
+    return termsOf(setUpFen(fen), computer);
+}
+
+// The same position with the board mirrored top to bottom, colours and castling rights swapped
+// and the other side to move.
+inline std::string flippedFenOf(const Board& board) {
+    Board flipped = board;
+    for (int square = 0; square < 64; ++square) {
+        int piece = board.squares[square ^ 56];
+        flipped.squares[square] = uint8_t(piece ? piece ^ 8 : 0);
+    }
+    flipped.sideToMove = uint8_t(board.sideToMove ^ 1);
+    int rights = board.state.castling;
+    flipped.state.castling = uint8_t(((rights & 3) << 2) | (rights >> 2));
+    if (board.state.epSquare != NoSquare) flipped.state.epSquare = int8_t(board.state.epSquare ^ 56);
+    return fenOf(flipped);
+}
+
+}  // namespace evalTest

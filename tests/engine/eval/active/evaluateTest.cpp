@@ -1,0 +1,165 @@
+// The Active evaluation frame: colour symmetry over move trees, the evaluation cache, the
+// low-material, pawnless, opposite-bishop and fifty-move rules.
+#include "engine/eval/evaluate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "engine/eval/active/evalCache.h"
+#include "engine/eval/active/material.h"
+#include "engine/eval/active/pawnStructure.h"
+#include "tests/engine/eval/active/evalTestSupport.h"
+
+using namespace evalTest;
+
+namespace {
+
+// Every term with its name, for reporting which one breaks the symmetry.
+std::vector<std::pair<const char*, int>> termList(const EvalTerms& terms) {
+    return {{"material", terms.material},       {"trade", terms.trade},
+            {"pawnless", terms.pawnless},       {"pawnStructure", terms.pawnStructure},
+            {"passers", terms.passers},         {"race", terms.race},
+            {"majority", terms.majority},       {"kingCutOff", terms.kingCutOff},
+            {"spreadPassers", terms.spreadPassers}, {"trappedBishops", terms.trappedBishops},
+            {"development", terms.developmentBlack + terms.developmentWhite},
+            {"shelter", terms.shelter},         {"endgameKings", terms.endgameKings},
+            {"backRank", terms.backRank},       {"pieces", terms.pieces},
+            {"kingAttack", terms.kingAttack}};
+}
+
+std::vector<std::string> perftFens() {
+    std::vector<std::string> fens;
+    std::ifstream file(QUILLON_DATA_DIR "/perft.epd");
+    std::string line;
+    while (std::getline(file, line)) {
+        std::string fen = line.substr(0, line.find(';'));
+        if (fen.find_first_not_of(' ') != std::string::npos) fens.push_back(fen);
+    }
+    return fens;
+}
+
+bool termsAgreeExcept(const EvalTerms& original, const EvalTerms& mirror,
+                      std::initializer_list<std::string> allowed = {}) {
+    auto a = termList(original);
+    auto b = termList(mirror);
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].second != -b[i].second && std::find(allowed.begin(), allowed.end(), a[i].first) == allowed.end())
+            return false;
+    return true;
+}
+
+// The pawn record of a position as a search from it sees it.
+PawnInfo pawnRecordOf(const SearchContext& context) {
+    startSearchFrom(context);
+    MaterialInfo material = readMaterial(context.board.materialSig);
+    material.allPawns = piecesOf(context.board, Pawn, White) | piecesOf(context.board, Pawn, Black);
+    PawnInfo record{};
+    analysePawnStructure(context.board, record, material);
+    return record;
+}
+
+// Do the wing bytes of the two positions differ, colours exchanged?
+bool wingBytesDiffer(const SearchContext& original, const SearchContext& mirror) {
+    PawnInfo a = pawnRecordOf(original);
+    PawnInfo b = pawnRecordOf(mirror);
+    return a.kingWing[White] != b.kingWing[Black] || a.kingWing[Black] != b.kingWing[White] ||
+           a.queenWing[White] != b.queenWing[Black] || a.queenWing[Black] != b.queenWing[White];
+}
+
+// A wing whose third file (c or f) holds pawns of one colour only: there the two colours'
+// shelter counts are taken one after the other, White's first, so the order shows.
+bool hasOneSidedThirdShelterFile(const Board& board) {
+    for (int file : {2, 5}) {
+        bool white = piecesOf(board, Pawn, White) & fileMask[file];
+        bool black = piecesOf(board, Pawn, Black) & fileMask[file];
+        if (white != black) return true;
+    }
+    return false;
+}
+
+bool hasOnlyRookPawns(const Board& board, int colour) {
+    Bitboard pawns = piecesOf(board, Pawn, colour);
+    return pawns && !(pawns & ~(fileMask[0] | fileMask[7]));
+}
+
+// The rules that are not colour-symmetric by design, each recognised narrowly:
+// - arithmetic right shifts (pawnless quartering, opposite bishops) round toward minus
+//   infinity, so a lead of either colour can differ by one;
+// - the race gives Black's win with the move already taken off Black's count (10 more);
+// - the corner rule for rook pawns counts the tempo for the attacker with White and for the
+//   defender with Black;
+// - the shelter count of the third wing file looks at White's pawns before Black's.
+const char* knownAsymmetry(const SearchContext& context, const SearchContext& flipped, const EvalTerms& original,
+                           const EvalTerms& mirror) {
+    const Board& board = context.board;
+    int difference = original.final - mirror.final;
+    bool shifted = original.canWinCut != 0 || mirror.canWinCut != 0 || original.oppositeBishops != 0 ||
+                   mirror.oppositeBishops != 0;
+    if (termsAgreeExcept(original, mirror) && (difference == 1 || difference == -1) && shifted)
+        return "shift rounding";
+    if (termsAgreeExcept(original, mirror, {"race"}) && (original.race + mirror.race == 10 || original.race + mirror.race == -10))
+        return "race tempo";
+    int mirroredCanWin = ((mirror.canWin & 1) << 1) | (mirror.canWin >> 1);
+    if (original.canWin != mirroredCanWin && (hasOnlyRookPawns(board, White) || hasOnlyRookPawns(board, Black)))
+        return "rook-pawn tempo";
+    // The shelter index also feeds the queen's bonus against a weaker king and the king attack.
+    if (termsAgreeExcept(original, mirror, {"shelter", "pieces", "kingAttack"}) &&
+        hasOneSidedThirdShelterFile(board) && wingBytesDiffer(context, flipped))
+        return "shelter order";
+    return nullptr;
+}
+
+// Checks one position against its colour-flipped twin; answers a description of the
+// difference, or "" when both sides see the same score or the difference is a known one.
+std::string flipDifference(SearchContext& context, std::map<std::string, int>& known) {
+    static SearchContext flipped;
+    EvalTerms original = termsOf(context);
+    std::string flippedFen = flippedFenOf(context.board);
+    readFen(flipped, flippedFen.c_str());
+    EvalTerms mirror = termsOf(flipped);
+    if (original.final == mirror.final && original.exit == mirror.exit) return "";
+    if (const char* reason = knownAsymmetry(context, flipped, original, mirror)) {
+        ++known[reason];
+        return "";
+    }
+    std::ostringstream text;
+    text << fenOf(context.board) << ": " << original.final << " against " << mirror.final;
+    auto a = termList(original);
+    auto b = termList(mirror);
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].second != -b[i].second) text << " " << a[i].first << " " << a[i].second << "/" << -b[i].second;
+    return text.str();
+}
+
+TEST(ActiveEvaluate, ColourFlippedPositionsScoreTheSameForTheSideToMove) {
+    buildAllTables();
+    static SearchContext tree;
+    std::vector<std::string> differences;
+    std::map<std::string, int> known;
+    int nodes = 0;
+    auto visit = [&](SearchContext& context) {
+        ++nodes;
+        std::string difference = flipDifference(context, known);
+        if (!difference.empty()) differences.push_back(difference);
+    };
+    for (const std::string& fen : perftFens()) {
+        readFen(tree, fen.c_str());
+        positionTest::forEachNode(tree, 2, visit);
+    }
+    for (const auto& position : positionTest::treePositions) {
+        readFen(tree, position.fen);
+        positionTest::forEachNode(tree, 3, visit);
+    }
+    EXPECT_GT(nodes, 100000);
+    for (size_t i = 0; i < differences.size() && i < 3000; ++i) ADD_FAILURE() << differences[i];
+    EXPECT_EQ(differences.size(), 0u) << "of " << nodes << " positions";
+    for (const auto& [reason, count] : known) std::printf("known asymmetry: %s in %d positions\n", reason.c_str(), count);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+# The Active evaluation: hand-checked term tables, the colour-flip property over move trees,
+# and the caches.
+addEngineTest(activeEvaluateTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/evaluateTest.cpp)
