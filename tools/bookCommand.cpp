@@ -93,15 +93,20 @@ int showNode(const char* path, int moveCount, char** moveTexts) {
         if (found < 0) {
             std::printf("%s is not in the book here\n", moveTexts[ply]);
             result = ExitProblem;
-        } else if (childCount(node[found]) == 0) {
+            continue;
+        }
+        // The read below overwrites the node, so the link is taken first.
+        uint32_t child = childIndex(node[found]);
+        int children = childCount(node[found]);
+        if (children == 0) {
             std::printf("the book has no continuation after %s\n", moveTexts[ply]);
             result = ExitProblem;
-        } else if (!readBookNode(file, childIndex(node[found]), childCount(node[found]), node)) {
+        } else if (!readBookNode(file, child, children, node)) {
             std::printf("the node after %s (record %u, %d records) runs past the end of the file\n", moveTexts[ply],
-                        childIndex(node[found]), childCount(node[found]));
+                        child, children);
             result = ExitProblem;
         } else {
-            count = childCount(node[found]);
+            count = children;
         }
     }
     if (result == 0) {

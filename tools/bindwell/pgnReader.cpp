@@ -10,6 +10,7 @@ namespace {
 constexpr int EndOfInput = -1;
 constexpr int TagValueBytes = 256;
 constexpr int TokenBytes = 64;
+constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* StartFenFields[4] = {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w", "KQkq", "-"};
 
 bool refill(PgnReader& reader) {
@@ -204,7 +205,7 @@ void startPgnReader(PgnReader& reader, std::FILE* file) {
     reader.atLineStart = true;
     reader.readFailed = false;
     reader.atEnd = false;
-    if (refill(reader) && reader.length >= 3 && std::memcmp(reader.buffer, "\xEF\xBB\xBF", 3) == 0) reader.position = 3;
+    if (refill(reader) && reader.length >= 3 && std::memcmp(reader.buffer, ByteOrderMark, 3) == 0) reader.position = 3;
 }
 
 bool readPgnGame(PgnReader& reader, PgnGame& game) {
@@ -250,10 +251,14 @@ bool readPgnGame(PgnReader& reader, PgnGame& game) {
                 else truncated = true;
             }
             token[length] = 0;
+            // Files joined with cat carry byte-order marks in the middle: they are blanks.
+            const char* text = token;
+            while (std::strncmp(text, ByteOrderMark, 3) == 0) text += 3;
+            if (*text == 0) continue;
             inMovetext = true;
             if (depth > 0) continue;
             begun = true;
-            if (takeToken(game, token, truncated) == TokenOutcome::EndsGame) {
+            if (takeToken(game, text, truncated) == TokenOutcome::EndsGame) {
                 settleResult(game);
                 return true;
             }

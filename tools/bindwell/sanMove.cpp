@@ -57,7 +57,8 @@ bool parseToken(const char* token, TokenMove& parsed) {
     size_t length = std::strlen(token);
     if (length == 0 || length >= sizeof text) return false;
     std::memcpy(text, token, length + 1);
-    while (length > 0 && std::strchr("+#!?", text[length - 1])) text[--length] = 0;
+    // Check marks, annotation glyphs and glued evaluations ("Bb5+-", "e4!?", "Qh4#").
+    while (length > 0 && std::strchr("+#!?-=/", text[length - 1])) text[--length] = 0;
     if (length == 0) return false;
     if (parseCastle(text, parsed)) return true;
 
