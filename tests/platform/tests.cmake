@@ -1,0 +1,5 @@
+# Platform tests where a fault could hide: the rebuilt command-line text and the input poll.
+addEngineTest(platformTest SP ACTIVE
+  ${CMAKE_CURRENT_LIST_DIR}/processTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/consoleTest.cpp
+)
