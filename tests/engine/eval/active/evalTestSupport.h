@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/eval/active/evalTerms.h"
+#include "engine/eval/active/material.h"
+#include "engine/eval/active/pawnStructure.h"
 #include "engine/eval/evaluate.h"
 #include "engine/frontend/gameRecord.h"
 #include "engine/position/setPosition.h"
@@ -42,6 +44,26 @@ inline EvalTerms termsOf(SearchContext& context, bool computer = false) {
 
 inline EvalTerms termsOf(const std::string& fen, bool computer = false) {
     return termsOf(setUpFen(fen), computer);
+}
+
+// What the frame hands to the terms: the material record with allPawns and kingRef set, and the
+// pawn record, for a position as a search from it sees it.
+struct TermInputs {
+    SearchContext* context;
+    MaterialInfo material;
+    PawnInfo record;
+};
+
+inline TermInputs termInputsOf(const std::string& fen, bool computer = false) {
+    SearchContext& context = setUpFen(fen);
+    startSearchFrom(context, computer);
+    const Board& board = context.board;
+    TermInputs inputs{&context, readMaterial(board.materialSig), {}};
+    inputs.material.allPawns = piecesOf(board, Pawn, White) | piecesOf(board, Pawn, Black);
+    inputs.material.kingRef[Black] = board.kingSquare[Black];
+    inputs.material.kingRef[White] = board.kingSquare[White];
+    analysePawnStructure(board, inputs.record, inputs.material);
+    return inputs;
 }
 
 // The same position with the board mirrored top to bottom, colours and castling rights swapped

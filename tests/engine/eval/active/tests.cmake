@@ -1,3 +1,5 @@
 # The Active evaluation: hand-checked term tables, the colour-flip property over move trees,
 # and the caches.
 addEngineTest(activeEvaluateTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/evaluateTest.cpp)
+addEngineTest(activePawnStructureTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/pawnStructureTest.cpp)
+addEngineTest(activePassedPawnsTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/passedPawnsTest.cpp)
