@@ -3,3 +3,5 @@
 addEngineTest(activeEvaluateTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/evaluateTest.cpp)
 addEngineTest(activePawnStructureTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/pawnStructureTest.cpp)
 addEngineTest(activePassedPawnsTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/passedPawnsTest.cpp)
+addEngineTest(activeKingSafetyTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/kingSafetyTest.cpp)
+addEngineTest(activePiecesTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/piecesTest.cpp)
