@@ -5,3 +5,6 @@ addEngineTest(activePawnStructureTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/pawnSt
 addEngineTest(activePassedPawnsTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/passedPawnsTest.cpp)
 addEngineTest(activeKingSafetyTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/kingSafetyTest.cpp)
 addEngineTest(activePiecesTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/piecesTest.cpp)
+addEngineTest(activeMaterialTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/materialTest.cpp)
+addEngineTest(activeLowMaterialTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/lowMaterialTest.cpp)
+addEngineTest(activeEvalTablesTest SP ACTIVE ${CMAKE_CURRENT_LIST_DIR}/evalTablesTest.cpp)
