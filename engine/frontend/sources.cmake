@@ -11,5 +11,6 @@ set(frontendSources
   engine/frontend/startOptions.cpp
   engine/frontend/textScan.cpp
   engine/frontend/timerThread.cpp
-  engine/frontend/searchPlaceholder.cpp
+  engine/frontend/thinkingLine.cpp
+  engine/frontend/timeControl.cpp
 )

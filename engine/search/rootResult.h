@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/search/pvLine.h"
+
 extern uint32_t rootBestMove;
 extern int32_t rootBestScore;  // not cleared between searches; position set-up zeroes it
 extern uint32_t rootBestDepth;
+extern Move rootPv[PvLineLength];  // the line of rootBestMove, 0-terminated

@@ -1,0 +1,61 @@
+// The main search's move picker: hash move, winning captures, killers, quiet moves by
+// history, then losing captures, generated lazily in phases. Also the evasion orderings
+// and the stable sort that every ordering of the search uses.
+#pragma once
+#include "engine/search/searchContext.h"
+
+// Picker phases (there is no phase 4).
+constexpr int PhaseEvasions = 0;
+constexpr int PhaseHashMove = 1;
+constexpr int PhaseGenerateCaptures = 2;
+constexpr int PhaseCaptures = 3;
+constexpr int PhaseKillers = 5;
+constexpr int PhaseQuiets = 6;
+constexpr int PhaseDeferred = 7;
+
+// Kinds answered by nextSharedMove: what the caller must still test.
+constexpr int SharedEvasion = 0;   // legal already
+constexpr int SharedOutside = 1;   // hash move or killer: validity test
+constexpr int SharedGenerated = 2; // generated move: legality test
+
+constexpr uint32_t FullHistoryRatio = 16384;
+constexpr Move KillerEnd = 4095;   // ends the picker's killer words
+constexpr int DeferredCapacity = 64;
+
+struct MovePicker {
+    SearchContext* context;
+    Move hashMove;
+    Move killerWords[5];     // killers[ply][0..1], killers[ply - 2][0..1], KillerEnd
+    int32_t phase;
+    uint32_t historyRatio;   // hits * 16384 / tries for quiet moves, else 16384
+    int32_t deferredCount;
+    int32_t current;         // next index in the current list
+    Move moves[MoveListCapacity];
+    int16_t keys[MoveListCapacity];
+    Move deferred[DeferredCapacity];
+    int16_t deferredKeys[DeferredCapacity];
+};
+
+// Not a capture, en-passant capture or promotion (castling is quiet).
+inline bool isQuietMove(const Board& board, Move move) {
+    return board.squares[moveTo(move)] == NoPiece && (move & 0xF000) == 0;
+}
+
+// Ordering key of a capture or promotion: most valuable victim, then least valuable attacker.
+int captureKey(const Board& board, Move move);
+
+// Stable: higher keys first, equal keys keep their order. `count` entries of both lists.
+void sortMovesByKey(Move* moves, int16_t* keys, int count);
+
+// Prepares the picker; answers 1 when in check with at most one evasion, else 0.
+int initPicker(SearchContext& context, MovePicker& picker, Move hashMove);
+// Next move to search, 0 when exhausted; sets historyRatio. Moves are legal.
+Move nextMove(MovePicker& picker);
+// The same order for a picker shared at a split point: no validity or legality tests inside
+// (the caller makes them outside the lock, as `kind` says).
+Move nextSharedMove(MovePicker& picker, int& kind);
+
+// Orders a 0-terminated evasion (or root) list: hash move, captures, killers, history.
+void orderEvasions(SearchContext& context, Move* moves, int16_t* keys, Move hashMove);
+// The quiescence search's simpler evasion order: captures first.
+void orderQuiescenceEvasions(SearchContext& context, Move* moves);

@@ -1,0 +1,80 @@
+// The quiescence search's move picker.
+#include "engine/search/quiescencePicker.h"
+
+#include "engine/position/attacks.h"
+#include "engine/position/legality.h"
+#include "engine/position/moveGen.h"
+#include "engine/search/movePicker.h"
+
+namespace {
+
+constexpr int QuiescenceEvasions = 0;
+constexpr int QuiescenceGenerateCaptures = 2;
+constexpr int QuiescenceCaptures = 3;
+constexpr int QuiescenceQuietChecks = 5;
+constexpr int QuiescenceDone = 6;
+
+void generateCaptureList(QuiescencePicker& picker) {
+    const Board& board = picker.context->board;
+    Move* end = generateCaptures(board, picker.moves);
+    int count = int(end - picker.moves);
+    for (int i = 0; i < count; ++i) picker.keys[i] = int16_t(captureKey(board, picker.moves[i]));
+    sortMovesByKey(picker.moves, picker.keys, count);
+    picker.current = 0;
+    picker.phase = QuiescenceCaptures;
+}
+
+}  // namespace
+
+void initQuiescencePicker(SearchContext& context, QuiescencePicker& picker, bool withChecks) {
+    picker.context = &context;
+    picker.phase = QuiescenceGenerateCaptures;
+    picker.withChecks = withChecks ? 1 : 0;
+    picker.current = 0;
+}
+
+void initQuiescenceEvasionPicker(SearchContext& context, QuiescencePicker& picker) {
+    picker.context = &context;
+    picker.phase = QuiescenceEvasions;
+    picker.withChecks = 0;
+    picker.current = 0;
+    generateEvasions(context.board, picker.moves);
+    orderQuiescenceEvasions(context, picker.moves);
+}
+
+Move nextQuiescenceMove(QuiescencePicker& picker) {
+    const Board& board = picker.context->board;
+    switch (picker.phase) {
+    case QuiescenceEvasions:
+        if (picker.moves[picker.current] == 0) return 0;
+        return picker.moves[picker.current++];
+    case QuiescenceGenerateCaptures:
+        generateCaptureList(picker);
+        [[fallthrough]];
+    case QuiescenceCaptures:
+        while (Move move = picker.moves[picker.current]) {
+            ++picker.current;
+            // En passant and promotions onto empty squares take type 0 and so face the exchange test.
+            int captured = pieceType(board.squares[moveTo(move)]);
+            int mover = pieceType(board.squares[moveFrom(move)]);
+            if ((captured >= mover || see(board, move) >= 0) && isLegal(board, move)) return move;
+        }
+        if (!picker.withChecks) {
+            picker.phase = QuiescenceDone;
+            return 0;
+        }
+        generateQuietChecks(board, picker.moves);
+        picker.current = 0;
+        picker.phase = QuiescenceQuietChecks;
+        [[fallthrough]];
+    case QuiescenceQuietChecks:
+        while (Move move = picker.moves[picker.current]) {
+            ++picker.current;
+            if (see(board, move) >= 0 && isLegal(board, move)) return move;
+        }
+        picker.phase = QuiescenceDone;
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,140 @@
+// The search inside the real programs, driven over pipes: a fixed-time move in time, one
+// thinking line after the move, a ponder hit answered without a new search, "?" and "quit"
+// during a search.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "../frontend/engineProcess.h"
+#include "engine/position/makeMove.h"
+#include "searchTestSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string SetStart = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
+// White's only move is axb3 and black's only answer Kg8, so the ponder move is known.
+const std::string SetForcedPair = "setboard 7k/6nn/8/p1p1B3/P1P5/1n6/PPp5/K1B4R w - -\n";
+
+long msSince(Clock::time_point start) {
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// Reads up to the end of the first line that starts with `start`; answers that line.
+std::string readLineStarting(EngineProcess& engine, std::string& pending, const std::string& start,
+                             int timeoutMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        size_t at = pending.find(start);
+        size_t end = at == std::string::npos ? std::string::npos : pending.find("\r\n", at);
+        if (end != std::string::npos) {
+            std::string line = pending.substr(at, end + 2 - at);
+            pending.erase(0, end + 2);
+            return line;
+        }
+        int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        if (left <= 0) return "";
+        pending += readUntil(engine, "\n", left);
+    }
+}
+
+// The move of a "move" line, checked against the legal moves of the position reached by
+// setting up `fen` and playing `before`.
+void expectLegalMoveLine(const std::string& line, const char* fen, std::vector<std::string> before = {}) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, std::regex("move ([a-h][1-8][a-h][1-8])(  |=[nbrq])\r\n")))
+        << "'" << line << "'";
+    searchTest::setUpGame(fen);
+    for (const std::string& text : before) ASSERT_TRUE(gameMake(searchTest::gameMoveFromText(text))) << text;
+    std::string move = match[1].str() + (match[2].str()[0] == '=' ? match[2].str().substr(1) : "");
+    EXPECT_NE(searchTest::gameMoveFromText(move), 0) << line;
+}
+
+const char* const StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+
+class SearchTranscript : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SearchTranscript, FixedTimeGivesALegalMoveInTime) {
+    EngineProcess engine = startEngine(GetParam(), {});
+    std::string pending;
+    sendText(engine, "xboard\n" + SetStart + "st 1\n");
+    auto start = Clock::now();
+    sendText(engine, "go\n");
+    std::string line = readLineStarting(engine, pending, "move ", 10000);
+    long elapsed = msSince(start);
+    expectLegalMoveLine(line, StartFen);
+    EXPECT_GE(elapsed, 900);
+    EXPECT_LE(elapsed, 1800);
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine, 5000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActiveBuilds, SearchTranscript,
+                         ::testing::Values("SP-x64-Active--Quillon", "MP-x64-Active--Quillon"));
+
+TEST(SearchTranscriptSP, PostPrintsOneThinkingLineAfterTheMove) {
+    EngineProcess engine = startEngine("SP-x64-Active--Quillon", {});
+    std::string pending;
+    sendText(engine, "xboard\npost\n" + SetStart + "st 1\ngo\n");
+    std::string moveLine = readLineStarting(engine, pending, "move ", 10000);
+    expectLegalMoveLine(moveLine, StartFen);
+    std::string played = moveLine.substr(5, 4);
+    std::string thinking = pending + readUntil(engine, "\r\n", 5000);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(thinking, match,
+                                 std::regex("([0-9]+) (-?[0-9]+) ([0-9]+) ([0-9]+) ((?:[a-h][1-8][a-h][1-8](?:=[nbrq])? )+)\r\n")))
+        << "'" << thinking << "'";
+    EXPECT_GE(std::stoi(match[1]), 7);
+    EXPECT_GE(std::stoi(match[3]), 10);  // centiseconds: at least 100 ms
+    EXPECT_EQ(match[5].str().substr(0, 5), played + " ");
+    sendText(engine, "quit\n");
+    EXPECT_EQ(readAll(engine, 5000), "") << "exactly one thinking line";
+    EXPECT_EQ(waitForExit(engine, 5000), 0);
+}
+
+TEST(SearchTranscriptSP, PonderHitPlaysWithoutANewSearch) {
+    EngineProcess engine = startEngine("SP-x64-Active--Quillon", {});
+    std::string pending;
+    sendText(engine, "xboard\nhard\n" + SetForcedPair + "st 4\ngo\n");
+    std::string first = readLineStarting(engine, pending, "move ", 10000);
+    ASSERT_EQ(first, "move a2b3  \r\n");
+    // Pondering on Kg8 now; once the four seconds are spent, the hit must be answered at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(4300));
+    auto hit = Clock::now();
+    sendText(engine, "h8g8\n");
+    std::string second = readLineStarting(engine, pending, "move ", 10000);
+    long elapsed = msSince(hit);
+    expectLegalMoveLine(second, "7k/6nn/8/p1p1B3/P1P5/1n6/PPp5/K1B4R w - -", {"a2b3", "h8g8"});
+    EXPECT_LT(elapsed, 500) << "a new search would think for 800 ms at least";
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine, 5000), 0);
+}
+
+TEST(SearchTranscriptSP, QuestionMarkStopsTheSearch) {
+    EngineProcess engine = startEngine("SP-x64-Active--Quillon", {});
+    std::string pending;
+    sendText(engine, "xboard\n" + SetStart + "st 30\ngo\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    auto stop = Clock::now();
+    sendText(engine, "?\n");
+    std::string line = readLineStarting(engine, pending, "move ", 10000);
+    EXPECT_LT(msSince(stop), 500);
+    expectLegalMoveLine(line, StartFen);
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine, 5000), 0);
+}
+
+TEST(SearchTranscriptSP, QuitDuringASearchEndsTheProgram) {
+    EngineProcess engine = startEngine("SP-x64-Active--Quillon", {});
+    sendText(engine, "xboard\n" + SetStart + "st 30\ngo\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto quit = Clock::now();
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine, 5000), 0);
+    EXPECT_LT(msSince(quit), 1000);
+}
+
+}  // namespace

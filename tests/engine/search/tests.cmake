@@ -1,0 +1,24 @@
+# Search and time-control tests: in-process units against the SP Active objects (the table
+# also against the MP objects, whose check word differs), and the real programs over pipes.
+set(searchTestDir ${CMAKE_CURRENT_LIST_DIR})
+set(frontendTestDirForSearch ${CMAKE_CURRENT_LIST_DIR}/../frontend)
+addEngineTest(searchTest SP ACTIVE
+  ${searchTestDir}/transpositionTableTest.cpp
+  ${searchTestDir}/searchStatisticsTest.cpp
+  ${searchTestDir}/movePickerTest.cpp
+  ${searchTestDir}/quiescenceTest.cpp
+  ${searchTestDir}/mainSearchTest.cpp
+  ${searchTestDir}/iterateTest.cpp
+  ${searchTestDir}/materialLineTest.cpp
+  ${frontendTestDirForSearch}/timeControlTest.cpp
+  ${frontendTestDirForSearch}/thinkingLineTest.cpp
+)
+addEngineTest(searchTableTestMP MP ACTIVE
+  ${searchTestDir}/transpositionTableTest.cpp
+)
+addEngineTest(searchProcessTest SP ACTIVE
+  ${frontendTestDirForSearch}/engineProcess.cpp
+  ${searchTestDir}/searchTranscriptTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/tools/benchCommandTest.cpp
+)
+add_dependencies(searchProcessTest SP-x64-Active--Quillon MP-x64-Active--Quillon quillon-tool-active)
