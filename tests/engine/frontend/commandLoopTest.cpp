@@ -50,6 +50,21 @@ std::string fiftyMoveWalk(int plies) {
     return text;
 }
 
+std::string afterBanner(const std::string& output) {
+    size_t end = 0;
+    for (int line = 0; line < 3 && end != std::string::npos; ++line) {
+        end = output.find('\n', end);
+        if (end != std::string::npos) ++end;
+    }
+    return end == std::string::npos ? "(no banner) " + output : output.substr(end);
+}
+
+// Test names: the build without its dashes, then the case.
+template <typename Case>
+std::string caseName(const testing::TestParamInfo<std::tuple<std::string, Case>>& info) {
+    return buildTestName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+}
+
 struct Transcript {
     const char* name;
     std::vector<std::string> args;
@@ -117,24 +132,57 @@ TEST_P(Transcripts, AnswerWithTheExactBytes) {
     std::vector<std::string> args{"hashsize=1"};
     args.insert(args.end(), transcript.args.begin(), transcript.args.end());
     EngineRun run = runEngineOnce(build, args, transcript.input + "quit\n", {{"NUMBER_OF_PROCESSORS", "2"}});
-    size_t bannerEnd = 0;
-    for (int line = 0; line < 3 && bannerEnd != std::string::npos; ++line) {
-        bannerEnd = run.output.find('\n', bannerEnd);
-        if (bannerEnd != std::string::npos) ++bannerEnd;
-    }
-    ASSERT_NE(bannerEnd, std::string::npos) << run.output;
-    EXPECT_EQ(run.output.substr(bannerEnd), transcript.expected);
+    EXPECT_EQ(afterBanner(run.output), transcript.expected);
     EXPECT_EQ(run.exitCode, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AllBuilds, Transcripts, testing::Combine(testing::ValuesIn(allBuilds), testing::ValuesIn(transcripts)),
-    [](const testing::TestParamInfo<std::tuple<std::string, Transcript>>& info) {
-        std::string name;
-        for (char c : std::get<0>(info.param)) {
-            if (c != '-') name += c;
-        }
-        return name + "_" + std::get<1>(info.param).name;
-    });
+    caseName<Transcript>);
+
+// The engine's own turn. "quit" may only follow once the answer is out: a line that
+// arrives during the search stops it before the move is played.
+struct GoCase {
+    const char* name;
+    std::string input;
+    std::string expected;  // everything after the banner
+};
+
+const GoCase goCases[] = {
+    {"PlaysTheOnlyLegalMove", "setboard 8/8/6P1/8/4b3/p1k5/P7/K7 w - -\ngo\n", "move g6g7  \r\n"},
+    {"AnnouncesTheMateWhenMated", "setboard k7/1Q6/1K6/8/8/8/8/8 b - -\ngo\n", WhiteWins},
+    {"AnnouncesTheDrawWhenStalemated", "setboard k7/8/1Q6/8/8/8/8/7K b - -\ngo\n", Draw},
+    {"MovesAfterTheOpponentsMove", "setboard 8/8/6P1/8/4b3/p1k5/P7/K7 b - -\nc3b4\n", "move g6g7  \r\n"},
+};
+
+class EngineTurn : public testing::TestWithParam<std::tuple<std::string, GoCase>> {};
+
+TEST_P(EngineTurn, AnswersBeforeTheNextLine) {
+    const auto& [build, c] = GetParam();
+    EngineProcess engine = startEngine(build, {"hashsize=1"}, {{"NUMBER_OF_PROCESSORS", "2"}});
+    sendText(engine, c.input);
+    std::string output = readUntil(engine, c.expected);
+    sendText(engine, "quit\n");
+    output += readAll(engine);
+    EXPECT_EQ(waitForExit(engine), 0);
+    EXPECT_EQ(afterBanner(output), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllBuilds, EngineTurn, testing::Combine(testing::ValuesIn(allBuilds), testing::ValuesIn(goCases)),
+    caseName<GoCase>);
+
+TEST(CommandLoop, EngineAnswersAMoveEvenWhenNoIterationRuns) {
+    // A depth limit of 1 runs no iteration; the interface still gets a real move.
+    EngineProcess engine = startEngine("SP-x64-Active--Quillon", {"hashsize=1"});
+    sendText(engine, "sd 1\ngo\n");
+    std::string answer = afterBanner(readUntil(engine, "\r\n"));
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine), 0);
+    ASSERT_EQ(answer.size(), 13u) << answer;
+    EXPECT_EQ(answer.substr(0, 5), "move ");
+    EXPECT_EQ(answer.substr(9), "  \r\n");
+    EXPECT_NE(answer.substr(5, 2), answer.substr(7, 2)) << answer;
+}
 
 }  // namespace

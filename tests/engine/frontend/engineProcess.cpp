@@ -18,6 +18,14 @@ const std::vector<std::string> allBuilds = {
     "MP-x64-Active--Quillon", "SP-x64-Active--Quillon", "MP-x64-Passive-Quillon",
     "MP-x64-Inert---Quillon", "SP-x64-Passive-Quillon", "SP-x64-Inert---Quillon"};
 
+std::string buildTestName(const std::string& build) {
+    std::string name;
+    for (char c : build) {
+        if (c != '-') name += c;
+    }
+    return name;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

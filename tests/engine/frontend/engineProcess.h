@@ -37,3 +37,5 @@ EngineRun runEngineOnce(const std::string& build, const std::vector<std::string>
 
 // The six engine builds.
 extern const std::vector<std::string> allBuilds;
+// A build name fit for a test name: its dashes dropped.
+std::string buildTestName(const std::string& build);

@@ -48,13 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BannerCase{"MP-x64-Inert---Quillon", "Quillon: uie pid sco lme ueh ars ans uml"},
                     BannerCase{"SP-x64-Passive-Quillon", "Quillon: ueh uml"},
                     BannerCase{"SP-x64-Inert---Quillon", "Quillon: uie pid sco lme ueh uml"}),
-    [](const testing::TestParamInfo<BannerCase>& info) {
-        std::string name;
-        for (char c : info.param.build) {
-            if (c != '-') name += c;
-        }
-        return name;
-    });
+    [](const testing::TestParamInfo<BannerCase>& info) { return buildTestName(info.param.build); });
 
 TEST(ProcessFrame, MpBannerShowsTheThreadsAsked) {
     EngineRun run = runEngineOnce("MP-x64-Inert---Quillon", {"threads=3"}, "quit\n",
