@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/eval/active/evalCache.h"
+#include "engine/eval/active/lowMaterial.h"
 #include "engine/eval/active/material.h"
 #include "engine/eval/active/pawnStructure.h"
 #include "tests/engine/eval/active/evalTestSupport.h"
@@ -160,6 +161,114 @@ TEST(ActiveEvaluate, ColourFlippedPositionsScoreTheSameForTheSideToMove) {
     for (size_t i = 0; i < differences.size() && i < 3000; ++i) ADD_FAILURE() << differences[i];
     EXPECT_EQ(differences.size(), 0u) << "of " << nodes << " positions";
     for (const auto& [reason, count] : known) std::printf("known asymmetry: %s in %d positions\n", reason.c_str(), count);
+}
+
+class EvaluationCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildAllTables();
+        clearEvalCaches();
+    }
+    // A middlegame position with pawns: the full path, which stores its score.
+    static constexpr const char* fen = "r1bqk2r/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2QK2R b KQkq -";
+};
+
+TEST_F(EvaluationCache, HitReturnsTheStoredScoreUntilCleared) {
+    SearchContext& context = setUpFen(fen);
+    int computed = termsOf(context).final;
+    EXPECT_EQ(evaluate(context), computed);
+    EXPECT_EQ(evaluate(context), computed);
+    storeEvalCache(context.board.key, context.board.materialSig, 1234);
+    EXPECT_EQ(evaluate(context), 1234);
+    clearEvalCaches();
+    EXPECT_EQ(evaluate(context), computed);
+}
+
+TEST_F(EvaluationCache, EmptyOrTornEntriesAreRecomputed) {
+    SearchContext& context = setUpFen(fen);
+    int computed = termsOf(context).final;
+    storeEvalCache(context.board.key, context.board.materialSig, EmptyCachedScore);
+    EXPECT_EQ(evaluate(context), computed);
+    // Another writer's score lands between the reads: the check word no longer matches.
+    EvalCacheEntry& entry = evalCache[context.board.key & (EvalCacheEntries - 1)];
+    storeEvalCache(context.board.key, context.board.materialSig, 1234);
+    entry.dataWord.store(entry.dataWord.load() ^ (uint32_t(77) << 16));
+    EXPECT_EQ(evaluate(context), computed);
+    // A different material signature under the same key misses as well.
+    storeEvalCache(context.board.key, context.board.materialSig + 1, 1234);
+    EXPECT_EQ(evaluate(context), computed);
+}
+
+TEST_F(EvaluationCache, PositionSetUpClearsIt) {
+    setPosition(fen);
+    SearchContext& context = gameContext();
+    startSearchFrom(context);
+    int computed = evaluate(context);
+    storeEvalCache(context.board.key, context.board.materialSig, 1234);
+    ASSERT_EQ(evaluate(context), 1234);
+    setPosition(fen);
+    EXPECT_EQ(evaluate(context), computed);
+}
+
+TEST_F(EvaluationCache, FiftyMoveScalingIsAppliedOnEveryHitAndNeverStored) {
+    SearchContext& context = setUpFen(fen);
+    startSearchFrom(context);
+    int unscaled = evaluate(context);
+    ASSERT_NE(unscaled, 0);
+    const int scaling[][2] = {{49, 50}, {50, 50}, {75, 25}, {99, 1}, {100, 0}, {140, 0}};
+    for (const auto& [clock, percentOfFifty] : scaling) {
+        context.board.state.halfmoveClock = int16_t(clock);
+        EXPECT_EQ(evaluate(context), percentOfFifty * unscaled / 50) << clock;  // hit
+        clearEvalCaches();
+        EXPECT_EQ(evaluate(context), percentOfFifty * unscaled / 50) << clock;  // miss
+    }
+    context.board.state.halfmoveClock = 0;
+    EXPECT_EQ(evaluate(context), unscaled);
+}
+
+TEST(EvaluateFrame, FiftyMoveScalingLeavesThePawnlessPathAlone) {
+    SearchContext& context = setUpFen("4k3/8/8/8/8/8/8/R3K3 w - -");
+    startSearchFrom(context);
+    int score = evaluate(context);
+    context.board.state.halfmoveClock = 75;
+    EXPECT_EQ(evaluate(context), score);
+}
+
+struct OppositeBishopCase {
+    const char* fen;
+    int (*scaled)(int sum, int lead);
+};
+
+const OppositeBishopCase oppositeBishopCases[] = {
+    {"3bk2r/8/8/8/8/8/PPP5/R3KB2 w - -", [](int sum, int lead) { return lead + ((sum - lead) >> 1); }},
+    {"2b1k3/8/8/8/8/8/PPP5/2B1K3 w - -", [](int sum, int) { return sum >> 1; }},
+    {"2b1k3/p7/8/8/8/8/PP6/2B1K3 b - -", [](int sum, int) { return sum >> 2; }},
+    {"3bk3/p7/8/8/8/8/PP6/2B1K3 w - -", [](int sum, int) { return sum; }},  // same colour
+};
+
+TEST(EvaluateFrame, OppositeColouredBishopsScaleTheSum) {
+    for (const OppositeBishopCase& row : oppositeBishopCases) {
+        EvalTerms terms = termsOf(row.fen);
+        int sum = terms.whiteView - terms.oppositeBishops - terms.canWinCut;
+        EXPECT_EQ(sum + terms.oppositeBishops, row.scaled(sum, terms.material)) << row.fen;
+    }
+}
+
+TEST(EvaluateFrame, ASideThatCannotWinGetsNoPositiveScore) {
+    EvalTerms terms = termsOf("4k3/pp6/8/8/8/8/8/1N2K3 w - -");
+    EXPECT_EQ(terms.canWin, BlackCanWin);
+    EXPECT_LT(terms.canWinCut, 0);
+    EXPECT_EQ(terms.whiteView, 0);
+    EXPECT_EQ(terms.final, 0);
+}
+
+TEST(EvaluateFrame, ScoreIsFromTheSideToMovesView) {
+    EvalTerms white = termsOf("4k3/pppp4/8/8/8/8/PPPPP3/4K3 w - -");
+    EvalTerms black = termsOf("4k3/pppp4/8/8/8/8/PPPPP3/4K3 b - -");
+    EXPECT_GT(white.final, 0);
+    EXPECT_LT(black.final, 0);
+    EXPECT_EQ(white.final, white.whiteView);
+    EXPECT_EQ(black.final, -black.whiteView);
 }
 
 }  // namespace
