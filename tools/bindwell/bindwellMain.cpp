@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/console.h"
@@ -78,6 +79,10 @@ int parseOptions(int argc, char** argv, Options& options) {
         options.input = argument;
     }
     if (!options.input) return usageError("no input PGN file given", "");
+    // Writing the book over its own input would destroy the games.
+    std::error_code error;
+    if (std::filesystem::equivalent(options.input, options.output, error))
+        return usageError("the output file is the input file: ", options.output);
     return 0;
 }
 

@@ -65,6 +65,7 @@ TEST_F(Bindwell, BadCommandLinesAndInputsFailWithAMessage) {
         {"-5x good.pgn", 2, "ply limit must be a number from 1 to 99: -5x"},
         {"-o good.pgn", 2, "missing file name after -o"},
         {"good.pgn other.pgn", 2, "more than one input file: other.pgn"},
+        {"-ogood.pgn good.pgn", 2, "the output file is the input file: good.pgn"},
         {"-10 missing.pgn", 1, "cannot read missing.pgn: No such file or directory"},
         {"-10 folder", 1, "cannot read folder: Is a directory"},
         {"-10 useless.pgn", 1, "no usable games in useless.pgn (2 read)"},
@@ -78,6 +79,7 @@ TEST_F(Bindwell, BadCommandLinesAndInputsFailWithAMessage) {
         EXPECT_EQ(result.out, "") << bad.arguments;
     }
     EXPECT_FALSE(std::filesystem::exists(directory / "Quillon.dat"));
+    EXPECT_EQ(fileText(directory / "good.pgn"), "1. e4 e5 *\n");
     for (auto& entry : std::filesystem::directory_iterator(directory / "folder")) ADD_FAILURE() << "left behind: " << entry.path();
 }
 
