@@ -15,12 +15,6 @@ using namespace bookTest;
 
 namespace {
 
-Move engineMove(const char* text) {
-    int from = (text[0] - 'a') + 8 * (text[1] - '1');
-    int to = (text[2] - 'a') + 8 * (text[3] - '1');
-    return makeMoveWord(from, to);
-}
-
 class BookProbeGame : public testing::Test {
 protected:
     void SetUp() override {

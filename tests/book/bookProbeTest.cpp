@@ -17,12 +17,6 @@ using namespace bookTest;
 
 namespace {
 
-Move engineMove(const char* text) {
-    int from = (text[0] - 'a') + 8 * (text[1] - '1');
-    int to = (text[2] - 'a') + 8 * (text[3] - '1');
-    return makeMoveWord(from, to);
-}
-
 std::vector<Move> line(std::initializer_list<const char*> moves) {
     std::vector<Move> words;
     for (const char* move : moves) words.push_back(engineMove(move));

@@ -20,6 +20,13 @@ inline uint16_t fieldOf(const char* move) {
     return uint16_t(from + 64 * to);
 }
 
+// The engine's move word of a coordinate move, without flags.
+inline Move engineMove(const char* move) {
+    int from = (move[0] - 'a') + 8 * (move[1] - '1');
+    int to = (move[2] - 'a') + 8 * (move[3] - '1');
+    return makeMoveWord(from, to);
+}
+
 inline BookEntry record(const char* move, uint32_t weight, uint32_t child = 0, int count = 0, bool avoid = false) {
     return makeBookEntry(fieldOf(move), weight, avoid, child, count);
 }
