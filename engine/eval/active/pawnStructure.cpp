@@ -243,23 +243,19 @@ void fillShelterBytes(PawnInfo& record, Bitboard whitePawns, Bitboard blackPawns
                 open += 1;
                 continue;
             }
-            // The third file counts only when the first two already show a weakness.
-            if (k < 2 || advancedWhite + halfWhite + halfBlack + open > 0) {
-                if (!(whitePawns & onFile)) {
-                    halfWhite += 1;
-                } else if (!(whitePawns & bitAt(file, 1))) {
-                    advancedWhite += (whitePawns & bitAt(file, 2)) ? 1 : 2;
-                    if (k == 1) advancedWhite += 1;
+            // The third file counts only when the first two already show a weakness; White's
+            // count of a file comes before Black's gate is looked at.
+            auto countFile = [&](Bitboard pawns, int homeRank, int thirdRank, int& half, int& advanced) {
+                if (k == 2 && advanced + halfWhite + halfBlack + open == 0) return;
+                if (!(pawns & onFile)) {
+                    half += 1;
+                } else if (!(pawns & bitAt(file, homeRank))) {
+                    advanced += (pawns & bitAt(file, thirdRank)) ? 1 : 2;
+                    if (k == 1) advanced += 1;
                 }
-            }
-            if (k < 2 || advancedBlack + halfWhite + halfBlack + open > 0) {
-                if (!(blackPawns & onFile)) {
-                    halfBlack += 1;
-                } else if (!(blackPawns & bitAt(file, 6))) {
-                    advancedBlack += (blackPawns & bitAt(file, 5)) ? 1 : 2;
-                    if (k == 1) advancedBlack += 1;
-                }
-            }
+            };
+            countFile(whitePawns, 1, 2, halfWhite, advancedWhite);
+            countFile(blackPawns, 6, 5, halfBlack, advancedBlack);
         }
         // A connected chain on the third rank shelters almost as well as the home squares.
         int middle = wingFiles[wing][1];

@@ -62,6 +62,12 @@ struct PieceWalk {
 
 int enemyKingOf(const PieceWalk& walk, int colour) { return walk.material.kingRef[otherColour(colour)]; }
 
+// Safe mobility against the piece's average, and its square value.
+int placement(const PieceWalk& walk, int colour, int square, Bitboard attacks, int mobilityBase,
+              const SquareTable& table) {
+    return popCount(attacks & walk.safe[colour]) - mobilityBase + table[colour == White ? square : square ^ 63];
+}
+
 // Knights and bishops outside the reach of enemy pawns on the central squares; there a piece
 // that stands in front of a d- or e-pawn on its third rank blocks it.
 bool isOutpostSquare(const PieceWalk& walk, int colour, int square) {
@@ -80,11 +86,9 @@ void scoreBlockade(PieceWalk& walk, int square) {
 int knightTerms(PieceWalk& walk, int colour, int square) {
     const Board& board = walk.board;
     int enemy = otherColour(colour);
-    int relative = colour == White ? square : square ^ 63;
-    int value = popCount(knightAttacks[square] & walk.safe[colour]) - KnightMobilityBase;
-    value += knightPst[relative];
+    int value = placement(walk, colour, square, knightAttacks[square], KnightMobilityBase, knightPst);
     if (isOutpostSquare(walk, colour, square)) {
-        int outpost = knightOutpost[relative];
+        int outpost = knightOutpost[colour == White ? square : square ^ 63];
         value += outpost;
         int defenders = pawnAttackers(board, square, colour);
         if (defenders > 0) {
@@ -100,9 +104,7 @@ int knightTerms(PieceWalk& walk, int colour, int square) {
 }
 
 int bishopTerms(PieceWalk& walk, int colour, int square) {
-    int relative = colour == White ? square : square ^ 63;
-    int value = popCount(bishopAttacksFrom(walk.board, square) & walk.safe[colour]) - BishopMobilityBase;
-    value += bishopPst[relative];
+    int value = placement(walk, colour, square, bishopAttacksFrom(walk.board, square), BishopMobilityBase, bishopPst);
     if (isOutpostSquare(walk, colour, square)) scoreBlockade(walk, square);
     walk.attackPoints[colour] += tropism[distance[square][enemyKingOf(walk, colour)]];
     return value;
@@ -148,8 +150,7 @@ int rookTerms(PieceWalk& walk, int colour, int square) {
     Bitboard ownPawns = pawnsOf(board, colour);
     Bitboard enemyPawns = pawnsOf(board, enemy);
     Bitboard rankReach = rankAttacksFrom(board, square);
-    int value = popCount(rookAttacksFrom(board, square) & walk.safe[colour]) - RookMobilityBase;
-    value += rookPst[colour == White ? square : square ^ 63];
+    int value = placement(walk, colour, square, rookAttacksFrom(board, square), RookMobilityBase, rookPst);
     int fileTropism = NoFileTropism;
     if ((record.openFiles >> file) & 1) {
         value += OpenFileBonus;
@@ -202,8 +203,7 @@ int queenTerms(PieceWalk& walk, int colour, int square) {
     int file = fileOf(square);
     int enemyKing = enemyKingOf(walk, colour);
     Bitboard ownPawns = pawnsOf(board, colour);
-    int value = popCount(queenAttacksFrom(board, square) & walk.safe[colour]) - QueenMobilityBase;
-    value += queenPst[colour == White ? square : square ^ 63];
+    int value = placement(walk, colour, square, queenAttacksFrom(board, square), QueenMobilityBase, queenPst);
     if (relativeRank(square, colour) == 6) {
         bool kingOnLastRank = relativeRank(board.kingSquare[enemy], colour) == 7;
         if ((kingOnLastRank || (pawnsOf(board, enemy) & rankMask[rankOf(square)])) &&
