@@ -12,3 +12,8 @@ target_link_libraries(bindwellTest PRIVATE bindwellCore GTest::gtest GTest::gtes
 target_compile_definitions(bindwellTest PRIVATE QUILLON_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data" QUILLON_BIN_DIR="${binDir}")
 add_dependencies(bindwellTest Bindwell quillon-tool-active)
 gtest_discover_tests(bindwellTest DISCOVERY_TIMEOUT 60)
+
+# The default book, when the build makes one, must be a sound book.
+if(TARGET defaultBook)
+  add_test(NAME defaultBookPassesTheCheck COMMAND quillon-tool-active book check ${binDir}/Quillon.dat)
+endif()
