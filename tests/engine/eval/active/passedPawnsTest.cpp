@@ -70,6 +70,7 @@ TEST(PassedPawns, KingCutOffInPawnEndings) {
 }
 
 TEST(PassedPawns, SpreadPassersAgainstASideWithoutPieces) {
+    buildAllTables();
     PawnInfo record{};
     MaterialInfo material{};
     material.pieceMaterial[Black] = 5;
