@@ -120,6 +120,11 @@ const Transcript transcripts[] = {
     {"NewRestartsTheGame", {}, "force\ne2e4\nnew\nforce\ne2e4\n", ""},
     {"ArgumentsAreReplayedAtEveryNewGame", {"xboard"}, "new\n", Features + Features},
     {"ForceArgumentKeepsTheEngineQuiet", {"force"}, "e2e4\ne2e4\n", illegal("e2e4")},
+    {"UndoDuringTheSearchTakesBackWithoutPlaying", {}, "force\ne2e4\nst 60\ngo\nundo\nforce\ne2e4\ne2e4\n",
+     illegal("e2e4")},
+    {"RemoveDuringTheSearchTakesBackTwo", {}, "force\ne2e4\ne7e5\nst 60\ngo\nremove\nforce\ne2e4\ne2e4\n",
+     illegal("e2e4")},
+    {"ForceDuringTheSearchPlaysNothing", {}, "st 60\ngo\nforce\ne2e4\ne2e4\n", illegal("e2e4")},
     {"SetboardArgumentSetsUpEveryGame", {"setboard 7k/4P3/8/8/8/8/8/K7 w - -"},
      "force\ne7e8q\nh8g8\nnew\nforce\ne7e8n\nh8g8\n", illegal("h8g8")},
 };
@@ -172,6 +177,45 @@ INSTANTIATE_TEST_SUITE_P(
     AllBuilds, EngineTurn, testing::Combine(testing::ValuesIn(allBuilds), testing::ValuesIn(goCases)),
     caseName<GoCase>);
 
+// A move line in the six-character form, for answers whose move the test cannot know.
+void expectMoveLine(const std::string& answer) {
+    ASSERT_EQ(answer.size(), 13u) << answer;
+    EXPECT_EQ(answer.substr(0, 5), "move ");
+    EXPECT_EQ(answer.substr(9), "  \r\n");
+    EXPECT_NE(answer.substr(5, 2), answer.substr(7, 2)) << answer;
+}
+
+const std::string SetStartBoard = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
+
+class SearchInput : public testing::TestWithParam<std::string> {};
+
+TEST_P(SearchInput, QuestionMarkPlaysTheBestMoveSoFar) {
+    // A minute per move, so only the "?" can bring the answer inside the read's time.
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"}, {{"NUMBER_OF_PROCESSORS", "2"}});
+    sendText(engine, SetStartBoard + "st 60\ngo\n?\n");
+    std::string answer = afterBanner(readUntil(engine, "\r\n", 15000));
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine), 0);
+    expectMoveLine(answer);
+}
+
+TEST_P(SearchInput, PonderingEndsWithTheGameAsItWas) {
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"}, {{"NUMBER_OF_PROCESSORS", "2"}});
+    sendText(engine, SetStartBoard + "hard\nst 1\ne2e4\n");  // a new game forgets "st"
+    std::string answer = afterBanner(readUntil(engine, "\r\n"));
+    expectMoveLine(answer);
+    // The engine now ponders on its expected reply; "force" stops it and takes that back.
+    sendText(engine, "force\nundo\nundo\ne2e4\ne2e4\nxboard\n");
+    EXPECT_EQ(readUntil(engine, Features), illegal("e2e4") + Features);
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllBuilds, SearchInput, testing::ValuesIn(allBuilds),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return buildTestName(info.param);
+                         });
+
 TEST(CommandLoop, EngineAnswersAMoveEvenWhenNoIterationRuns) {
     // A depth limit of 1 runs no iteration; the interface still gets a real move.
     EngineProcess engine = startEngine("SP-x64-Active--Quillon", {"hashsize=1"});
@@ -179,10 +223,7 @@ TEST(CommandLoop, EngineAnswersAMoveEvenWhenNoIterationRuns) {
     std::string answer = afterBanner(readUntil(engine, "\r\n"));
     sendText(engine, "quit\n");
     EXPECT_EQ(waitForExit(engine), 0);
-    ASSERT_EQ(answer.size(), 13u) << answer;
-    EXPECT_EQ(answer.substr(0, 5), "move ");
-    EXPECT_EQ(answer.substr(9), "  \r\n");
-    EXPECT_NE(answer.substr(5, 2), answer.substr(7, 2)) << answer;
+    expectMoveLine(answer);
 }
 
 }  // namespace
