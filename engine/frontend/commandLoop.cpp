@@ -142,7 +142,10 @@ void playMove() {
     refreshLegalMoves();
     applyResignRule();
     gameRecord.ponderMove = searchRecord.pv[1];
-    if (gameRecord.ponderMove != NoMove) printThinkingLine(move);
+    if (gameRecord.ponderMove != NoMove) {
+        printThinkingLine(move);
+        thinkingRecord.line[0] = NoMove;
+    }
     if (!isInLegalList(gameRecord.ponderMove)) gameRecord.ponderMove = NoMove;
     bool ponder = !hasFlag(bookActive) && hasFlag(ponderOn) && gameRecord.ponderMove != NoMove;
     gameRecord.state = ponder ? Pondering : Waiting;

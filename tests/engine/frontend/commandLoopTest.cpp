@@ -216,6 +216,51 @@ INSTANTIATE_TEST_SUITE_P(AllBuilds, SearchInput, testing::ValuesIn(allBuilds),
                              return buildTestName(info.param);
                          });
 
+// Black has a bare king against queen, rook and pawns; white answers with pawn steps far from
+// the black king, so that no position repeats and every score stays hopeless for the engine.
+struct ResignCase {
+    const char* name;
+    std::string settings;
+    bool resigns;
+};
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+class ResignRule : public testing::TestWithParam<ResignCase> {};
+
+TEST_P(ResignRule, ResignsOnTheSixthHopelessMoveOnlyAgainstAHumanWithTime) {
+    const ResignCase& c = GetParam();
+    EngineProcess engine = startEngine("SP-x64-Active--Quillon", {"hashsize=1"});
+    sendText(engine, "setboard 7k/8/8/8/8/8/PP6/KQR5 b - -\nsd 4\n" + c.settings + "go\n");
+    std::string output = readUntil(engine, "\r\n");
+    for (const char* reply : {"a2a3", "b2b3", "a3a4", "b3b4", "a4a5"}) {
+        sendText(engine, std::string(reply) + "\n");
+        output += readUntil(engine, "\r\n");
+    }
+    sendText(engine, "xboard\n");
+    output = afterBanner(output + readUntil(engine, Features));
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine), 0);
+
+    EXPECT_EQ(occurrences(output, "move "), 6u) << output;
+    EXPECT_EQ(occurrences(output, "resign"), c.resigns ? 1u : 0u) << output;  // the sixth move only
+    std::string ending = c.resigns ? "\r\nresign\r\n" + Features : "\r\n" + Features;
+    ASSERT_GE(output.size(), ending.size());
+    EXPECT_EQ(output.substr(output.size() - ending.size()), ending) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResignRule,
+    testing::Values(ResignCase{"AgainstAHuman", "", true},
+                    ResignCase{"NeverAgainstAComputer", "computer\n", false},
+                    ResignCase{"NotWhenTheOpponentHasThirtySecondsLeft", "otim 3000\n", false},
+                    ResignCase{"WhenTheOpponentHasMoreThanThirtySeconds", "otim 3001\n", true}),
+    [](const testing::TestParamInfo<ResignCase>& info) { return std::string(info.param.name); });
+
 TEST(CommandLoop, EngineAnswersAMoveEvenWhenNoIterationRuns) {
     // A depth limit of 1 runs no iteration; the interface still gets a real move.
     EngineProcess engine = startEngine("SP-x64-Active--Quillon", {"hashsize=1"});
