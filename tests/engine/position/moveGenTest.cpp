@@ -65,20 +65,23 @@ const Board& setUp(const char* fen) {
     return scratchContext(0).board;
 }
 
-class Perft : public ::testing::TestWithParam<PerftCase> {};
-
-TEST_P(Perft, LeafCountsMatchTheReference) {
+// One test for the whole file: a process per line would cost more than the counting.
+TEST(MoveGen, PerftMatchesEveryReferenceCountUpToAMillionLeaves) {
     buildAllTables();
-    const PerftCase& item = GetParam();
-    SearchContext& context = scratchContext(0);
-    readFen(context, item.fen.c_str());
-    for (const auto& [depth, leaves] : item.counts)
-        EXPECT_EQ(perftCount(context, depth), leaves) << item.fen << " depth " << depth;
+    const std::vector<PerftCase> cases = readPerftFile();
+    ASSERT_EQ(cases.size(), 167u);
+    int counts = 0;
+    for (size_t line = 0; line < cases.size(); ++line) {
+        SearchContext& context = scratchContext(0);
+        readFen(context, cases[line].fen.c_str());
+        for (const auto& [depth, leaves] : cases[line].counts) {
+            EXPECT_EQ(perftCount(context, depth), leaves)
+                << "perft.epd line " << line + 1 << ": " << cases[line].fen << " depth " << depth;
+            ++counts;
+        }
+    }
+    EXPECT_EQ(counts, 868);
 }
-
-INSTANTIATE_TEST_SUITE_P(PerftFile, Perft, ::testing::ValuesIn(readPerftFile()));
-
-TEST(MoveGen, PerftFileIsRead) { EXPECT_EQ(readPerftFile().size(), 167u); }
 
 TEST(MoveGen, StartPositionOrderIsKnightsThenSinglePushesThenDoublePushes) {
     const Board& board = setUp(StartPositionText);
