@@ -49,12 +49,11 @@ bool replayGame(const PgnGame& game, int plyLimit, uint16_t* line) {
     return true;
 }
 
+// A draw, and a game without a known result (every line of an opening list), give both
+// sides DrawPoints.
 void pointsFor(PgnResult result, uint32_t& white, uint32_t& black) {
-    switch (result) {
-        case PgnResult::WhiteWins: white = WinPoints, black = LossPoints; break;
-        case PgnResult::BlackWins: white = LossPoints, black = WinPoints; break;
-        default: white = black = DrawPoints; break;  // a draw, or no known result
-    }
+    white = result == PgnResult::WhiteWins ? WinPoints : result == PgnResult::BlackWins ? LossPoints : DrawPoints;
+    black = result == PgnResult::BlackWins ? WinPoints : result == PgnResult::WhiteWins ? LossPoints : DrawPoints;
 }
 
 }  // namespace
@@ -74,8 +73,8 @@ void compileGames(PgnReader& reader, int plyLimit, BookTree& tree, CompileCounts
         } else if (!replayGame(*game, plyLimit, line)) {
             ++counts.illegalMove;
         } else {
-            uint32_t white = 0;
-            uint32_t black = 0;
+            uint32_t white;
+            uint32_t black;
             pointsFor(game->result, white, black);
             addBookLine(tree, line, game->moveCount < plyLimit ? game->moveCount : plyLimit, white, black);
             ++counts.gamesUsed;
