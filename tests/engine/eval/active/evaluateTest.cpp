@@ -271,4 +271,25 @@ TEST(EvaluateFrame, ScoreIsFromTheSideToMovesView) {
     EXPECT_EQ(black.final, -black.whiteView);
 }
 
+// Set-up accepts positions no game reaches; the evaluation must stay inside its tables there.
+TEST(EvaluateFrame, PositionsOnlySetUpCanReachStayFinite) {
+    const char* odd[] = {
+        "PPPPPPPP/PPPPPPPP/8/8/8/8/pppppppp/pppppppk w - -",  // pawns on the last ranks
+        "k7/P7/P7/P7/P7/P7/P7/P6K w - -",                      // eight pawns on one file
+        "k7/pppppppp/pppppppp/8/8/PPPPPPPP/PPPPPPPP/K7 b - -", // sixteen pawns a side
+        "QQQQk3/QQQQ4/8/8/8/8/8/4K3 w - -",                    // counts beyond their fields
+        "4k3/8/8/8/8/8/8/8 w - -",                             // no white king
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 200 1",
+    };
+    for (const char* fen : odd) {
+        SearchContext& context = setUpFen(fen);
+        startSearchFrom(context);
+        clearEvalCaches();
+        int first = evaluate(context);
+        EXPECT_EQ(evaluate(context), first) << fen;
+        EXPECT_EQ(termsOf(context).final, first) << fen;
+        EXPECT_LT(first < 0 ? -first : first, 32000) << fen;
+    }
+}
+
 }  // namespace
