@@ -7,9 +7,10 @@ repo=$(cd "$(dirname "$0")/../../.." && pwd)
 seconds=${1:-300}
 build=${QUILLON_FUZZ_BUILD:-$repo/build-fuzz}
 
+mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DQUILLON_FUZZ=ON -DQUILLON_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fsanitize=fuzzer-no-link" > "$build.configure.log"
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fsanitize=fuzzer-no-link" > "$build/configure.log"
 cmake --build "$build" -j2 --target pgnReaderFuzz bookWalkFuzz Bindwell
 
 # Seeds: the PGN test files, and books compiled from them.
