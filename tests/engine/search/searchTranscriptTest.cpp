@@ -19,6 +19,18 @@ const std::string SetStart = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKB
 // White's only move is axb3 and black's only answer Kg8, so the ponder move is known.
 const std::string SetForcedPair = "setboard 7k/6nn/8/p1p1B3/P1P5/1n6/PPp5/K1B4R w - -\n";
 
+// Sends the set-up lines and waits until the engine has read them all: "xboard" comes last
+// and its feature lines answer it, so the engine is started and the position set up.
+void setUp(EngineProcess& engine, std::string& pending, const std::string& lines) {
+    sendText(engine, lines + "xboard\n");
+    auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (pending.find("feature done=1\r\n") == std::string::npos && Clock::now() < deadline) {
+        pending += readUntil(engine, "\n", 1000);
+    }
+    ASSERT_NE(pending.find("feature done=1\r\n"), std::string::npos) << pending;
+    pending.clear();
+}
+
 long msSince(Clock::time_point start) {
     return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
@@ -60,13 +72,14 @@ class SearchTranscript : public ::testing::TestWithParam<std::string> {};
 TEST_P(SearchTranscript, FixedTimeGivesALegalMoveInTime) {
     EngineProcess engine = startEngine(GetParam(), {});
     std::string pending;
-    sendText(engine, "xboard\n" + SetStart + "st 1\n");
+    setUp(engine, pending, SetStart + "st 1\n");
     auto start = Clock::now();
     sendText(engine, "go\n");
     std::string line = readLineStarting(engine, pending, "move ", 10000);
     long elapsed = msSince(start);
     expectLegalMoveLine(line, StartFen);
-    EXPECT_GE(elapsed, 900);
+    // Iterations stop from 60 % of the second on (a fifth for an easy move), the tick cuts at 1 s.
+    EXPECT_GE(elapsed, 150);
     EXPECT_LE(elapsed, 1800);
     sendText(engine, "quit\n");
     EXPECT_EQ(waitForExit(engine, 5000), 0);
@@ -78,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(ActiveBuilds, SearchTranscript,
 TEST(SearchTranscriptSP, PostPrintsOneThinkingLineAfterTheMove) {
     EngineProcess engine = startEngine("SP-x64-Active--Quillon", {});
     std::string pending;
-    sendText(engine, "xboard\npost\n" + SetStart + "st 1\ngo\n");
+    setUp(engine, pending, "post\n" + SetStart + "st 1\n");
+    sendText(engine, "go\n");
     std::string moveLine = readLineStarting(engine, pending, "move ", 10000);
     expectLegalMoveLine(moveLine, StartFen);
     std::string played = moveLine.substr(5, 4);
@@ -98,7 +112,8 @@ TEST(SearchTranscriptSP, PostPrintsOneThinkingLineAfterTheMove) {
 TEST(SearchTranscriptSP, PonderHitPlaysWithoutANewSearch) {
     EngineProcess engine = startEngine("SP-x64-Active--Quillon", {});
     std::string pending;
-    sendText(engine, "xboard\nhard\n" + SetForcedPair + "st 4\ngo\n");
+    setUp(engine, pending, "hard\n" + SetForcedPair + "st 4\n");
+    sendText(engine, "go\n");
     std::string first = readLineStarting(engine, pending, "move ", 10000);
     ASSERT_EQ(first, "move a2b3  \r\n");
     // Pondering on Kg8 now; once the four seconds are spent, the hit must be answered at once.
@@ -116,7 +131,8 @@ TEST(SearchTranscriptSP, PonderHitPlaysWithoutANewSearch) {
 TEST(SearchTranscriptSP, QuestionMarkStopsTheSearch) {
     EngineProcess engine = startEngine("SP-x64-Active--Quillon", {});
     std::string pending;
-    sendText(engine, "xboard\n" + SetStart + "st 30\ngo\n");
+    setUp(engine, pending, SetStart + "st 30\n");
+    sendText(engine, "go\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     auto stop = Clock::now();
     sendText(engine, "?\n");
@@ -129,7 +145,9 @@ TEST(SearchTranscriptSP, QuestionMarkStopsTheSearch) {
 
 TEST(SearchTranscriptSP, QuitDuringASearchEndsTheProgram) {
     EngineProcess engine = startEngine("SP-x64-Active--Quillon", {});
-    sendText(engine, "xboard\n" + SetStart + "st 30\ngo\n");
+    std::string pending;
+    setUp(engine, pending, SetStart + "st 30\n");
+    sendText(engine, "go\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     auto quit = Clock::now();
     sendText(engine, "quit\n");
