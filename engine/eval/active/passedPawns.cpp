@@ -199,6 +199,8 @@ int pawnRace(const SearchContext& context, const PawnInfo& record, const Materia
     if (w == NoRacer && b == NoRacer) return 0;
     if (b == NoRacer) return QueeningScore - ScorePerMove * w;
     if (w == NoRacer) return ScorePerMove * b - QueeningScore;
+    // Black to move is a tempo nearer; Black's win is then scored with that count, so the two
+    // colours' results differ by one move's worth.
     if (board.sideToMove == Black) b -= 1;
     if (w < b) return QueeningScore - ScorePerMove * w;
     if (b < w - 1) return ScorePerMove * b - QueeningScore;

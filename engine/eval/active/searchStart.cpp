@@ -11,12 +11,15 @@ int32_t shelterPenalty[2][64];
 
 namespace {
 
+bool computerOpponentAtStart;
+
 // The engine weighs its own king's shelter in full and the opponent's at 60 %.
 constexpr int OpponentShelterCutPercent = 40;
 
 }  // namespace
 
 void evalSearchStart(int side, int castling) {
+    computerOpponentAtStart = (gameRecord.modeFlags & computerOpponent) != 0;
     rootSide = side;
     rootCastling = castling;
     for (int i = 0; i < 64; ++i) {
@@ -25,4 +28,4 @@ void evalSearchStart(int side, int castling) {
     }
 }
 
-bool isComputerOpponent() { return (gameRecord.modeFlags & computerOpponent) != 0; }
+bool isComputerOpponent() { return computerOpponentAtStart; }
