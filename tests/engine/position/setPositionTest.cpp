@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/buildConfig.h"
 #include "engine/position/boardCheck.h"
 #include "engine/position/tables.h"
 #include "engine/eval/evaluate.h"
@@ -51,6 +50,15 @@ bool guardsIntact() {
     return true;
 }
 
+// The game phase exists in the Passive build only.
+void expectGamePhase(const EvalState& state, int phase) {
+    [phase](const auto& fields) {
+        if constexpr (requires { fields.gamePhase; }) {
+            EXPECT_EQ(fields.gamePhase, phase);
+        }
+    }(state);
+}
+
 TEST_F(SetPositionTest, StartPositionFields) {
     const Board& board = read(StartPositionText);
     EXPECT_EQ(board.bitboards[Black], 0xFFFF000000000000ull);
@@ -74,7 +82,8 @@ TEST_F(SetPositionTest, StartPositionFields) {
     }
     EXPECT_EQ(board.key, key);
     EXPECT_TRUE(boardIsConsistent(board));
-    if constexpr (EvalStyle == Style::Passive) EXPECT_EQ(board.state.eval.gamePhase, 0);
+    expectGamePhase(board.state.eval, 0);
+    expectGamePhase(read("4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - -").state.eval, 24);
 }
 
 struct FenCase {
