@@ -7,6 +7,7 @@ addEngineTest(frontendTest SP ACTIVE
   ${frontendTestDir}/commandLineTest.cpp
   ${frontendTestDir}/startOptionsTest.cpp
   ${frontendTestDir}/interpreterTest.cpp
+  ${frontendTestDir}/gameRecordTest.cpp
 )
 
 addEngineTest(frontendProcessTest SP ACTIVE
