@@ -72,6 +72,9 @@ struct Transcript {
     std::string expected;  // everything after the banner
 };
 
+// The start position without the book: only the built-in start text opens it, and the book
+// would answer before any search could be interrupted.
+const std::string SetStartBoard = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
 const std::string CastlingBoard = "setboard r3k2r/8/8/8/8/8/8/R3K2R w KQkq -\n";
 const std::string PromotionBoard = "setboard 7k/4P3/8/8/8/8/8/K7 w - -\nforce\n";
 const std::string FoolsMate = "force\nf2f3\ne7e5\ng2g4\nd8h4\n";
@@ -120,11 +123,12 @@ const Transcript transcripts[] = {
     {"NewRestartsTheGame", {}, "force\ne2e4\nnew\nforce\ne2e4\n", ""},
     {"ArgumentsAreReplayedAtEveryNewGame", {"xboard"}, "new\n", Features + Features},
     {"ForceArgumentKeepsTheEngineQuiet", {"force"}, "e2e4\ne2e4\n", illegal("e2e4")},
-    {"UndoDuringTheSearchTakesBackWithoutPlaying", {}, "force\ne2e4\nst 60\ngo\nundo\nforce\ne2e4\ne2e4\n",
-     illegal("e2e4")},
-    {"RemoveDuringTheSearchTakesBackTwo", {}, "force\ne2e4\ne7e5\nst 60\ngo\nremove\nforce\ne2e4\ne2e4\n",
-     illegal("e2e4")},
-    {"ForceDuringTheSearchPlaysNothing", {}, "st 60\ngo\nforce\ne2e4\ne2e4\n", illegal("e2e4")},
+    {"UndoDuringTheSearchTakesBackWithoutPlaying", {},
+     SetStartBoard + "force\ne2e4\nst 60\ngo\nundo\nforce\ne2e4\ne2e4\n", illegal("e2e4")},
+    {"RemoveDuringTheSearchTakesBackTwo", {},
+     SetStartBoard + "force\ne2e4\ne7e5\nst 60\ngo\nremove\nforce\ne2e4\ne2e4\n", illegal("e2e4")},
+    {"ForceDuringTheSearchPlaysNothing", {}, SetStartBoard + "st 60\ngo\nforce\ne2e4\ne2e4\n", illegal("e2e4")},
+    {"QuitDuringTheSearchPlaysNothing", {}, SetStartBoard + "st 60\ngo\n", ""},
     {"SetboardArgumentSetsUpEveryGame", {"setboard 7k/4P3/8/8/8/8/8/K7 w - -"},
      "force\ne7e8q\nh8g8\nnew\nforce\ne7e8n\nh8g8\n", illegal("h8g8")},
 };
@@ -184,8 +188,6 @@ void expectMoveLine(const std::string& answer) {
     EXPECT_EQ(answer.substr(9), "  \r\n");
     EXPECT_NE(answer.substr(5, 2), answer.substr(7, 2)) << answer;
 }
-
-const std::string SetStartBoard = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
 
 class SearchInput : public testing::TestWithParam<std::string> {};
 
@@ -264,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLoop, EngineAnswersAMoveEvenWhenNoIterationRuns) {
     // A depth limit of 1 runs no iteration; the interface still gets a real move.
     EngineProcess engine = startEngine("SP-x64-Active--Quillon", {"hashsize=1"});
-    sendText(engine, "sd 1\ngo\n");
+    sendText(engine, SetStartBoard + "sd 1\ngo\n");
     std::string answer = afterBanner(readUntil(engine, "\r\n"));
     sendText(engine, "quit\n");
     EXPECT_EQ(waitForExit(engine), 0);
