@@ -17,8 +17,8 @@ constexpr Bitboard Rank8 = Rank1 << 56;
 constexpr Bitboard LastRanks = Rank1 | Rank8;
 constexpr Bitboard AllSquares = ~0ULL;
 
-constexpr int A1 = 0, B1 = 1, C1 = 2, D1 = 3, E1 = 4, F1 = 5, G1 = 6;
-constexpr int A8 = 56, B8 = 57, C8 = 58, D8 = 59, E8 = 60, F8 = 61, G8 = 62;
+constexpr int B1 = 1, C1 = 2, D1 = 3, E1 = 4, F1 = 5, G1 = 6;
+constexpr int B8 = 57, C8 = 58, D8 = 59, E8 = 60, F8 = 61, G8 = 62;
 
 inline Bitboard bit(int square) { return 1ULL << square; }
 
@@ -59,6 +59,15 @@ int discoveryLine(const Board& board, int kingSquare, int square, Bitboard first
     if (pieceColour(piece) != us) return 0;
     const int type = pieceType(piece);
     return (type == Queen || type == directionKind[directionIndex(delta)]) ? delta : 0;
+}
+
+// The en-passant square as a capture target, when the pawn that passed it stands beyond it. Set-up
+// text may name a square with no such pawn; taking that phantom would corrupt the board.
+inline Bitboard enPassantTarget(const Board& board) {
+    const int square = board.state.epSquare;
+    if (square == NoSquare) return 0;
+    const int us = board.sideToMove;
+    return board.squares[square - epCaptureOffset[us]] == makePiece(us ^ 1, Pawn) ? bit(square) : 0;
 }
 
 inline bool isDiagonal(int delta) { return directionKind[directionIndex(delta)] == Bishop; }
@@ -155,9 +164,7 @@ Move* generateCaptures(const Board& board, Move* list) {
     const int king = board.kingSquare[us];
     list = emitFrom(list, king, kingAttacks[king] & them);
     list = promotionPushes(board, list, AllSquares, LastRanks);
-    Bitboard target = them;
-    if (board.state.epSquare != NoSquare) target |= bit(board.state.epSquare);
-    list = pawnCaptures(board, list, AllSquares, target);
+    list = pawnCaptures(board, list, AllSquares, them | enPassantTarget(board));
     *list = NoMove;
     return list;
 }
@@ -219,7 +226,7 @@ Move* generateEvasions(const Board& board, Move* list) {
         const int epSquare = board.state.epSquare;
         // Only the pawn that has just made the double step can be taken en passant out of check.
         if (epSquare != NoSquare && (epSquare - second == 8 || second - epSquare == 8))
-            captureTarget |= bit(epSquare);
+            captureTarget |= enPassantTarget(board);
         list = pawnCaptures(board, list, movers, captureTarget);
         list = pawnPushes(board, list, movers, target & ~occupied(board));
     }

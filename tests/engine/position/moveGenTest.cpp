@@ -132,6 +132,21 @@ TEST(MoveGen, PawnCapturesGoTowardsTheAFileFirstAndFlagEnPassant) {
                                                     makeMoveWord(34, 43, EnPassantFlag)}));
 }
 
+TEST(MoveGen, EnPassantSquareWithoutThePawnThatPassedItIsNoTarget) {
+    // Set-up text may name any en-passant square; only a real double step can be taken.
+    for (const char* fen : {"4k3/8/8/8/3p4/8/8/4K3 b - e3 0 1", "4k3/8/8/3p4/8/8/8/4K3 b - e3 0 1",
+                            "4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1"}) {
+        const Board& board = setUp(fen);
+        Move list[MoveListCapacity];
+        const int count = legalMoves(board, list);
+        for (int i = 0; i < count; ++i) EXPECT_FALSE(isEnPassant(list[i])) << fen << " " << moveText(list[i]);
+    }
+    const Board& real = setUp("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1");
+    Move list[MoveListCapacity];
+    EXPECT_EQ(generateCaptures(real, list) - list, 1);
+    EXPECT_EQ(list[0], makeMoveWord(27, 20, EnPassantFlag));
+}
+
 TEST(MoveGen, LongCastlingPassesAnAttackedB1ButIsLegalOnlyWithC1Safe) {
     struct Case {
         const char* fen;
