@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/eval/evaluate.h"
+#include "engine/position/attacks.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/setPosition.h"
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr int MaxPerftDepth = 64;  // keeps the key history far from its end
+// Room for any list that set-up text can produce (63 pieces with at most 27 moves each, plus
+// appended under-promotions), so that an absurd position cannot overrun a list.
+constexpr int PerftListCapacity = 2048;
 
 std::string moveText(Move move) {
     std::string text;
@@ -36,6 +40,16 @@ uint64_t perftMove(SearchContext& context, Move move, int depth) {
     return leaves;
 }
 
+// Why the position cannot be counted, or nullptr: the tree needs one king a side and the
+// side not to move out of check.
+const char* placementFault(const Board& board) {
+    for (int colour : {Black, White})
+        if (popCount(piecesOf(board, King, colour)) != 1) return "each side needs exactly one king";
+    if (isAttacked(board, board.kingSquare[board.sideToMove ^ 1], board.sideToMove))
+        return "the side not to move is in check";
+    return nullptr;
+}
+
 // A positive decimal integer no greater than MaxPerftDepth, or 0.
 int parseDepth(const char* text) {
     if (!std::isdigit(static_cast<unsigned char>(text[0]))) return 0;
@@ -48,7 +62,7 @@ int parseDepth(const char* text) {
 }  // namespace
 
 uint64_t perftCount(SearchContext& context, int depth) {
-    Move list[MoveListCapacity];
+    Move list[PerftListCapacity];
     const int count = legalMoves(context.board, list);
     // The last ply is counted without making the moves: legalMoves already applied isLegal.
     if (depth <= 1) return uint64_t(count);
@@ -81,8 +95,12 @@ int perftCommand(int argc, char** argv) {
     buildEvalTables();
     static SearchContext context;
     readFen(context, fen.c_str());
+    if (const char* fault = placementFault(context.board)) {
+        std::fprintf(stderr, "perft: bad FEN '%s': %s\n", fen.c_str(), fault);
+        return 2;
+    }
 
-    Move list[MoveListCapacity];
+    Move list[PerftListCapacity];
     const int count = legalMoves(context.board, list);
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {

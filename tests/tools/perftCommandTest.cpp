@@ -43,11 +43,12 @@ TEST(PerftCommand, OneQuotedFenAndPromotionsAsLetters) {
     EXPECT_EQ(run.out.substr(run.out.size() - 8), "nodes 7\n");  // four promotions, three king moves
 }
 
-TEST(PerftCommand, RefusesBadDepthOrMissingFen) {
+TEST(PerftCommand, RefusesBadDepthMissingFenOrUncountablePositions) {
     const std::vector<std::vector<std::string>> bad = {
         {}, {"0", "8/8/8/8/8/8/8/K6k w - -"}, {"-1", "8/8/8/8/8/8/8/K6k w - -"},
         {"x", "8/8/8/8/8/8/8/K6k w - -"}, {"3x", "8/8/8/8/8/8/8/K6k w - -"}, {"", "8/8/8/8/8/8/8/K6k w - -"},
         {"99999999999999999999", "8/8/8/8/8/8/8/K6k w - -"}, {"2"}, {"2", "  ", ""},
+        {"1", "8/8/8/8/8/8/8/K7 w - -"}, {"1", "8/8/8/8/8/8/8/KK5k w - -"}, {"1", "7k/8/8/8/8/8/8/K6R w - -"},
     };
     for (const auto& args : bad) {
         const PerftRun run = runPerft(args);
