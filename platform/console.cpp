@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 bool stdinIsConsole() { return isatty(0) == 1; }
 
@@ -20,6 +21,9 @@ int readInput(char* buffer, int capacity) {
 }
 
 bool writeOutput(const char* text, int length) {
+    // A reader that has gone away makes the write fail instead of ending the process.
+    static const bool brokenPipeIgnored = (std::signal(SIGPIPE, SIG_IGN), true);
+    (void)brokenPipeIgnored;
     while (length > 0) {
         ssize_t put = write(1, text, size_t(length));
         if (put < 0) {

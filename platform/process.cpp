@@ -6,6 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Bytes that the engine's own split treats as separators: every byte that reads as at most 32
+// when taken as a signed 8-bit number.
+bool isSeparatorByte(char c) { return static_cast<signed char>(c) <= 32; }
+
+}  // namespace
+
 void commandLineText(int argc, char** argv, char* buffer, size_t capacity) {
     size_t used = 0;
     auto put = [&](char c) {
@@ -14,10 +22,13 @@ void commandLineText(int argc, char** argv, char* buffer, size_t capacity) {
     for (int i = 0; i < argc; ++i) {
         if (i > 0) put(' ');
         const char* argument = argv[i];
-        bool quote = argument[0] == 0 || std::strpbrk(argument, " \t") != nullptr;
-        if (quote) put('"');
+        bool needsQuotes = argument[0] == 0 || argument[0] == '"' || argument[0] == '\'';
+        for (const char* c = argument; *c && !needsQuotes; ++c) needsQuotes = isSeparatorByte(*c);
+        // The split ends a quoted argument at the same quote, so pick the one it does not hold.
+        char quote = std::strchr(argument, '"') ? '\'' : '"';
+        if (needsQuotes) put(quote);
         for (const char* c = argument; *c; ++c) put(*c);
-        if (quote) put('"');
+        if (needsQuotes) put(quote);
     }
     if (capacity > 0) buffer[used] = 0;
 }

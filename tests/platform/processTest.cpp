@@ -33,6 +33,10 @@ TEST(Process, CommandLineTextSplitsBackIntoTheSameArguments) {
         {"/bin/quillon", "", "post"},
         {"/bin/quillon", "tab\tinside"},
         {"/bin/quillon", "it's"},
+        {"/bin/quillon", "say \"hi there\""},
+        {"/bin/quillon", "'quoted"},
+        {"/bin/quillon", "\"quoted"},
+        {"/bin/quillon", "caf\xc3\xa9 au lait"},
     };
     for (const auto& args : cases) EXPECT_EQ(roundTrip(args), args) << args.back();
 }
