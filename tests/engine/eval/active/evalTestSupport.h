@@ -16,6 +16,13 @@ namespace evalTest {
 using positionTest::buildAllTables;
 using positionTest::fenOf;
 
+// A row of the hand-checked tables: a position, the value worked out for it, and how.
+struct FenCase {
+    const char* fen;
+    int expected;
+    const char* why;
+};
+
 // The one context the tests evaluate in; set up from FEN.
 inline SearchContext& testContext() {
     static SearchContext context;

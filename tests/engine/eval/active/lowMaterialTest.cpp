@@ -10,13 +10,7 @@ using namespace evalTest;
 
 namespace {
 
-struct CanWinCase {
-    const char* fen;
-    int canWin;
-    const char* why;
-};
-
-const CanWinCase canWinCases[] = {
+const FenCase canWinCases[] = {
     {"4k3/8/8/8/8/8/8/1NN1K3 w - -", 0, "two knights: Black has nothing, two knights do not mate"},
     {"4k3/8/8/8/8/8/8/R3K2n w - -", 0, "rook against knight without pawns"},
     {"8/k7/8/8/8/8/P7/KB6 w - -", WhiteCanWin, "a-pawn with the bishop of its corner's colour"},
@@ -32,9 +26,9 @@ const CanWinCase canWinCases[] = {
 };
 
 TEST(LowMaterial, CanWinMatchesHandCheckedPositions) {
-    for (const CanWinCase& row : canWinCases) {
+    for (const FenCase& row : canWinCases) {
         TermInputs inputs = termInputsOf(row.fen);
-        EXPECT_EQ(lowMaterialCanWin(inputs.context->board, inputs.material), row.canWin)
+        EXPECT_EQ(lowMaterialCanWin(inputs.context->board, inputs.material), row.expected)
             << row.fen << " (" << row.why << ")";
     }
 }

@@ -35,13 +35,7 @@ TEST(Material, AFourthPieceOfAKindReadsAsNone) {
     EXPECT_EQ(three.endgame, 1);  // Black's pieceMaterial is below 15
 }
 
-struct TradeCase {
-    const char* fen;
-    int correction;
-    const char* why;
-};
-
-const TradeCase tradeCases[] = {
+const FenCase tradeCases[] = {
     {"4k3/8/8/8/8/8/8/2B1K3 w - -", 0, "both below 4 in pieceMaterial"},
     {"r3k3/8/8/8/8/8/8/R2QK3 w - -", 120, "equal minors, a major more"},
     {"r3k2r/8/8/8/8/8/8/3QK3 w - -", 60, "equal minors and majors: queen against two rooks"},
@@ -55,9 +49,9 @@ const TradeCase tradeCases[] = {
 };
 
 TEST(Material, TradeCorrection) {
-    for (const TradeCase& row : tradeCases) {
+    for (const FenCase& row : tradeCases) {
         MaterialInfo material = readMaterial(setUpFen(row.fen).board.materialSig);
-        EXPECT_EQ(tradeCorrection(material), row.correction) << row.fen << " (" << row.why << ")";
+        EXPECT_EQ(tradeCorrection(material), row.expected) << row.fen << " (" << row.why << ")";
     }
 }
 

@@ -10,13 +10,7 @@ using namespace evalTest;
 
 namespace {
 
-struct TermCase {
-    const char* fen;
-    int expected;  // White's view
-    const char* why;
-};
-
-const TermCase passerCases[] = {
+const FenCase passerCases[] = {  // White's view
     {"r6k/8/3PP3/8/8/8/8/K7 w - -", 248, "connected d6/e6: 48, and 200 as h8 catches neither"},
     {"r7/6k1/3PP3/8/8/8/8/K7 w - -", 148, "connected d6/e6: 48, and 100 as g7 catches e6"},
     {"7K/8/8/8/4p3/3k4/8/R6r w - -", -12, "rook ending, escorted e4: king support 12"},
@@ -27,14 +21,14 @@ const TermCase passerCases[] = {
 };
 
 TEST(PassedPawns, PasserTermsMatchHandCheckedPositions) {
-    for (const TermCase& row : passerCases) {
+    for (const FenCase& row : passerCases) {
         TermInputs inputs = termInputsOf(row.fen);
         EXPECT_EQ(passerTerms(*inputs.context, inputs.material, inputs.record), row.expected)
             << row.fen << " (" << row.why << ")";
     }
 }
 
-const TermCase raceCases[] = {
+const FenCase raceCases[] = {
     {"4k3/8/8/8/4K3/8/4P3/8 w - -", 525, "king two ranks ahead of its pawn, nearer than the enemy"},
     {"4k3/8/8/8/8/8/4P3/4K3 w - -", 0, "king behind its pawn; e8 catches it"},
     {"8/8/8/8/4K3/8/3kP3/8 b - -", 0, "king ahead, but the enemy king is nearer and catches the pawn"},
@@ -49,21 +43,21 @@ const TermCase raceCases[] = {
 };
 
 TEST(PassedPawns, PawnRaceMatchesHandCheckedPositions) {
-    for (const TermCase& row : raceCases) {
+    for (const FenCase& row : raceCases) {
         TermInputs inputs = termInputsOf(row.fen);
         EXPECT_EQ(pawnRace(*inputs.context, inputs.record, inputs.material), row.expected)
             << row.fen << " (" << row.why << ")";
     }
 }
 
-const TermCase cutOffCases[] = {
+const FenCase cutOffCases[] = {
     {"2k5/8/8/8/8/8/7P/6K1 w - -", 150, "White's king nearer than Black's to every black file (none)"},
     {"6k1/7p/8/8/8/8/8/2K5 b - -", -150, "the mirror for Black"},
     {"4k3/8/8/8/8/8/P7/4K3 w - -", 0, "kings on one file"},
 };
 
 TEST(PassedPawns, KingCutOffInPawnEndings) {
-    for (const TermCase& row : cutOffCases) {
+    for (const FenCase& row : cutOffCases) {
         TermInputs inputs = termInputsOf(row.fen);
         EXPECT_EQ(kingCutOff(inputs.context->board, inputs.record), row.expected) << row.fen << " (" << row.why << ")";
     }

@@ -13,14 +13,8 @@ using namespace evalTest;
 
 namespace {
 
-struct PawnScoreCase {
-    const char* fen;
-    int score;  // White's view
-    const char* why;
-};
-
 // Worked out term by term from the rules; kings only besides the pawns.
-const PawnScoreCase pawnScoreCases[] = {
+const FenCase pawnScoreCases[] = {  // White's view
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 0, "symmetric start"},
     {"4k3/3p4/8/4P3/8/8/8/4K3 w - -", 25, "e5 not passed with d7 in its span: pst 18 - (-7)"},
     {"4k3/2p5/8/4P3/8/8/8/4K3 w - -", 64, "e5 passed: 18 + 60 against c7 6 + 8"},
@@ -32,10 +26,10 @@ const PawnScoreCase pawnScoreCases[] = {
 };
 
 TEST(PawnStructure, ScoresMatchHandCheckedPositions) {
-    for (const PawnScoreCase& row : pawnScoreCases) {
+    for (const FenCase& row : pawnScoreCases) {
         TermInputs inputs = termInputsOf(row.fen);
         PawnInfo record{};
-        EXPECT_EQ(analysePawnStructure(inputs.context->board, record, inputs.material), row.score)
+        EXPECT_EQ(analysePawnStructure(inputs.context->board, record, inputs.material), row.expected)
             << row.fen << " (" << row.why << ")";
     }
 }
