@@ -61,12 +61,13 @@ int discoveryLine(const Board& board, int kingSquare, int square, Bitboard first
     return (type == Queen || type == directionKind[directionIndex(delta)]) ? delta : 0;
 }
 
-// The en-passant square as a capture target, when the pawn that passed it stands beyond it. Set-up
-// text may name a square with no such pawn; taking that phantom would corrupt the board.
+// The en-passant square as a capture target, when it lies on the rank a double step passes and
+// the pawn that passed it stands beyond it. Set-up text may name any square; taking a phantom
+// pawn would corrupt the board.
 inline Bitboard enPassantTarget(const Board& board) {
     const int square = board.state.epSquare;
-    if (square == NoSquare) return 0;
     const int us = board.sideToMove;
+    if (square == NoSquare || rankOf(square) != (us == White ? 5 : 2)) return 0;
     return board.squares[square - epCaptureOffset[us]] == makePiece(us ^ 1, Pawn) ? bit(square) : 0;
 }
 

@@ -135,7 +135,8 @@ TEST(MoveGen, PawnCapturesGoTowardsTheAFileFirstAndFlagEnPassant) {
 TEST(MoveGen, EnPassantSquareWithoutThePawnThatPassedItIsNoTarget) {
     // Set-up text may name any en-passant square; only a real double step can be taken.
     for (const char* fen : {"4k3/8/8/8/3p4/8/8/4K3 b - e3 0 1", "4k3/8/8/3p4/8/8/8/4K3 b - e3 0 1",
-                            "4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1"}) {
+                            "4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", "4k3/8/8/8/8/8/1P6/4K3 w - a1 0 1",
+                            "4k3/6p1/8/8/8/8/8/4K3 b - h8 0 1", "4k3/8/8/8/8/1p6/P7/4K3 w - b3 0 1"}) {
         const Board& board = setUp(fen);
         Move list[MoveListCapacity];
         const int count = legalMoves(board, list);
