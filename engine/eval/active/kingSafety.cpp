@@ -68,9 +68,9 @@ int shelterIndex(const Board& board, const PawnInfo& record, MaterialInfo& mater
             if (fileOf(king) == 4) index += openCentre(record, 3);
         }
     } else {
-        if (rights == shortRight(colour)) index += record.kingWing[colour] / 2;
-        else if (rights != (CastleWhiteShort | CastleWhiteLong) && rights != (CastleBlackShort | CastleBlackLong))
-            index += record.queenWing[colour] / 2;
+        bool oneRight = (rights & (rights - 1)) == 0;
+        if (oneRight)
+            index += rights == shortRight(colour) ? record.kingWing[colour] / 2 : record.queenWing[colour] / 2;
         index += openCentre(record, 3);
     }
     if (!enemyHasQueen) index /= 2;

@@ -49,7 +49,6 @@ Bitboard relativeBit(int file, int rank, int colour) {
     return squareBit[makeSquare(file, colour == White ? rank : 7 - rank)];
 }
 Bitboard sameColourSquares(int square) { return isDarkSquare(square) ? DarkSquares : LightSquares; }
-int fileGap(int a, int b) { return fileDistance(a, b); }
 
 struct PieceWalk {
     const Board& board;
@@ -154,7 +153,7 @@ int rookTerms(PieceWalk& walk, int colour, int square) {
     int fileTropism = NoFileTropism;
     if ((record.openFiles >> file) & 1) {
         value += OpenFileBonus;
-        fileTropism = fileGap(square, enemyKing);
+        fileTropism = fileDistance(square, enemyKing);
     } else {
         Bitboard openOnRank = 0;
         for (int open = record.openFiles; open; open &= open - 1)
@@ -162,9 +161,9 @@ int rookTerms(PieceWalk& walk, int colour, int square) {
         if (record.openFiles != 0 && !(rankReach & openOnRank)) value -= ClosedRankPenalty;
         if (!(ownPawns & fileMask[file])) {
             value += HalfOpenFileBonus;
-            fileTropism = fileGap(square, enemyKing);
+            fileTropism = fileDistance(square, enemyKing);
         } else if (!(ownPawns & aheadOnFile(square, colour))) {
-            fileTropism = fileGap(square, enemyKing);
+            fileTropism = fileDistance(square, enemyKing);
         }
     }
     if ((record.passedFiles[colour] >> file) & 1) {
@@ -210,7 +209,7 @@ int queenTerms(PieceWalk& walk, int colour, int square) {
             (rankAttacksFrom(board, square) & piecesOf(board, Rook, colour)))
             value += QueenSeventhBonus;
     }
-    int fileTropism = (ownPawns & aheadOnFile(square, colour)) ? NoFileTropism : fileGap(square, enemyKing);
+    int fileTropism = (ownPawns & aheadOnFile(square, colour)) ? NoFileTropism : fileDistance(square, enemyKing);
     int& points = walk.attackPoints[colour];
     points += std::max(queenTropism[distance[square][enemyKing]], queenFileTropism[fileTropism]);
     if (material.shelter[enemy] > material.shelter[colour] + QueenShelterGap) value += QueenAgainstWeakKingBonus;

@@ -45,6 +45,9 @@ const ShelterIndexCase shelterIndexCases[] = {
     {"3qk3/8/8/8/8/8/6PP/7K b - -", 12, 6},
     // e1 with both rights: the open d-, e- and f-files count 2 + 4 + 2.
     {"3qk3/8/8/8/8/8/PPP3PP/4K2R b KQ -", 11, 4},
+    // One right: half the byte of its wing (king wing 11, queen wing 4), and the open centre.
+    {"3qk3/8/8/8/8/8/PPP3PP/4K2R b K -", 3 + 5 + 8, 4},
+    {"3qk3/8/8/8/8/8/PPP3PP/R3K3 b Q -", 3 + 2 + 8, 4},
 };
 
 TEST(KingSafety, ShelterIndexAndKingReference) {
