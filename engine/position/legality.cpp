@@ -62,7 +62,9 @@ bool isValidCastling(const Board& board, int from, int to) {
     const bool isShort = to == home + 2;
     const int right = us == White ? (isShort ? CastleWhiteShort : CastleWhiteLong)
                                   : (isShort ? CastleBlackShort : CastleBlackLong);
-    if (!(board.state.castling & right)) return false;
+    // Set-up text may grant a right without the rook in place.
+    const int rookSquare = isShort ? home + 3 : home - 4;
+    if (!(board.state.castling & right) || board.squares[rookSquare] != makePiece(us, Rook)) return false;
     const Bitboard path = isShort ? (3ULL << (home + 1)) : (7ULL << (home - 3));
     if (occupied(board) & path) return false;
     const int step = isShort ? 1 : -1;

@@ -17,10 +17,26 @@ constexpr Bitboard Rank8 = Rank1 << 56;
 constexpr Bitboard LastRanks = Rank1 | Rank8;
 constexpr Bitboard AllSquares = ~0ULL;
 
-constexpr int B1 = 1, C1 = 2, D1 = 3, E1 = 4, F1 = 5, G1 = 6;
-constexpr int B8 = 57, C8 = 58, D8 = 59, E8 = 60, F8 = 61, G8 = 62;
+inline constexpr Bitboard bit(int square) { return 1ULL << square; }
 
-inline Bitboard bit(int square) { return 1ULL << square; }
+// One castling move: its right, the king's and rook's squares, the squares that must be empty and
+// the two that must not be attacked (the king's start is covered by "not in check").
+struct CastlingRule {
+    int right;
+    Move move;
+    int kingFrom, rookFrom, rookTo;
+    Bitboard mustBeEmpty;
+    int safe1, safe2;
+};
+constexpr int A1 = 0, B1 = 1, C1 = 2, D1 = 3, E1 = 4, F1 = 5, G1 = 6, H1 = 7;
+constexpr int A8 = 56, B8 = 57, C8 = 58, D8 = 59, E8 = 60, F8 = 61, G8 = 62, H8 = 63;
+// Short before long; white's two, then black's.
+constexpr CastlingRule castlingRules[4] = {
+    {CastleWhiteShort, WhiteShortCastle, E1, H1, F1, bit(F1) | bit(G1), F1, G1},
+    {CastleWhiteLong, WhiteLongCastle, E1, A1, D1, bit(B1) | bit(C1) | bit(D1), D1, E1},
+    {CastleBlackShort, BlackShortCastle, E8, H8, F8, bit(F8) | bit(G8), F8, G8},
+    {CastleBlackLong, BlackLongCastle, E8, A8, D8, bit(B8) | bit(C8) | bit(D8), D8, E8},
+};
 
 // One move from `from` to every square of `targets`, lowest first.
 inline Move* emitFrom(Move* list, int from, Bitboard targets) {
@@ -40,10 +56,19 @@ inline Move* emitShifted(Move* list, Bitboard targets, int offset, int flags = 0
 // Pawns one step forward for `colour`.
 inline Bitboard pushed(Bitboard pawns, int colour) { return colour == White ? pawns << 8 : pawns >> 8; }
 
-// The castling test of the generators: right held, squares empty, squares not attacked.
-inline bool canCastle(const Board& board, int right, Bitboard mustBeEmpty, int safe1, int safe2) {
-    return (board.state.castling & right) && !(occupied(board) & mustBeEmpty) &&
-           !isAttacked(board, safe1, board.sideToMove ^ 1) && !isAttacked(board, safe2, board.sideToMove ^ 1);
+// The castling test of the generators: right held, squares empty, squares not attacked. King and
+// rook must stand on their squares too: set-up text may grant rights without them, and make
+// would then move pieces that are not there.
+inline bool canCastle(const Board& board, const CastlingRule& rule) {
+    const int us = board.sideToMove;
+    return (board.state.castling & rule.right) && board.squares[rule.kingFrom] == makePiece(us, King) &&
+           board.squares[rule.rookFrom] == makePiece(us, Rook) && !(occupied(board) & rule.mustBeEmpty) &&
+           !isAttacked(board, rule.safe1, us ^ 1) && !isAttacked(board, rule.safe2, us ^ 1);
+}
+
+// The two castling rules of the side to move.
+inline const CastlingRule* castlingRulesOf(const Board& board) {
+    return castlingRules + (board.sideToMove == White ? 0 : 2);
 }
 
 // Does a piece of `us` (a slider matching the line, or a queen) stand right behind `square`
@@ -148,13 +173,9 @@ Move* pawnPushes(const Board& board, Move* list, Bitboard fromMask, Bitboard tar
 }
 
 Move* castlingMoves(const Board& board, Move* list) {
-    if (board.sideToMove == White) {
-        if (canCastle(board, CastleWhiteShort, bit(F1) | bit(G1), F1, G1)) *list++ = WhiteShortCastle;
-        if (canCastle(board, CastleWhiteLong, bit(B1) | bit(C1) | bit(D1), D1, E1)) *list++ = WhiteLongCastle;
-    } else {
-        if (canCastle(board, CastleBlackShort, bit(F8) | bit(G8), F8, G8)) *list++ = BlackShortCastle;
-        if (canCastle(board, CastleBlackLong, bit(B8) | bit(C8) | bit(D8), D8, E8)) *list++ = BlackLongCastle;
-    }
+    const CastlingRule* rules = castlingRulesOf(board);
+    for (int i = 0; i < 2; ++i)
+        if (canCastle(board, rules[i])) *list++ = rules[i].move;
     return list;
 }
 
@@ -283,19 +304,10 @@ Move* generateQuietChecks(const Board& board, Move* list) {
             if (direction != line && direction != -line) *list++ = makeMoveWord(king, to);
         }
     }
-    // 6. Castling that checks with the rook on its new square.
-    auto rookChecksFrom = [&](int square) { return (orthogonal & bit(square)) != 0; };
-    if (us == White) {
-        if (rookChecksFrom(F1) && canCastle(board, CastleWhiteShort, bit(F1) | bit(G1), F1, G1))
-            *list++ = WhiteShortCastle;
-        if (rookChecksFrom(D1) && canCastle(board, CastleWhiteLong, bit(B1) | bit(C1) | bit(D1), D1, E1))
-            *list++ = WhiteLongCastle;
-    } else {
-        if (rookChecksFrom(F8) && canCastle(board, CastleBlackShort, bit(F8) | bit(G8), F8, G8))
-            *list++ = BlackShortCastle;
-        if (rookChecksFrom(D8) && canCastle(board, CastleBlackLong, bit(B8) | bit(C8) | bit(D8), D8, E8))
-            *list++ = BlackLongCastle;
-    }
+    // 6. Castling that checks with the rook on its new square (the king still on its own).
+    const CastlingRule* rules = castlingRulesOf(board);
+    for (int i = 0; i < 2; ++i)
+        if ((orthogonal & bit(rules[i].rookTo)) && canCastle(board, rules[i])) *list++ = rules[i].move;
     // 7. Pawn pushes onto the squares from which a pawn attacks the king.
     list = pawnPushes(board, list, AllSquares, pawnAttacks[enemyKing][them] & empty);
     // 8. Pawns that shield a slider on a rank or diagonal uncover it with any push.

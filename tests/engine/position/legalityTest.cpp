@@ -163,6 +163,10 @@ TEST(Legality, ValidMoveRejectsWordsThatDoNotFitThePosition) {
         {promotion, wordOf("a7b8", 0x6000), false},             // promotion to a king
         {promotion, wordOf("e1e2", PromoteBishop), false},
         {promotion, wordOf("a1a8"), false},                     // blocked by a7
+        {"4k3/8/8/8/8/8/8/4K2n w K - 0 1", WhiteShortCastle, false},  // the right but no rook
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", WhiteShortCastle, true},
+        {"r3k3/8/8/8/8/8/8/4K3 b q - 0 1", BlackLongCastle, true},
+        {"r3k3/8/8/8/8/8/8/4K3 b k - 0 1", BlackLongCastle, false},   // the other right
     };
     for (const Case& item : cases) {
         const Board& board = setUp(item.fen);

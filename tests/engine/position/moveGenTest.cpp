@@ -162,6 +162,8 @@ TEST(MoveGen, LongCastlingPassesAnAttackedB1ButIsLegalOnlyWithC1Safe) {
         {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", true, true},
         {"4k3/8/8/8/8/8/8/4K1nR w K - 0 1", false, false},   // g1 occupied
         {"4k1r1/8/8/8/8/8/8/4K2R w K - 0 1", false, false},  // g1 attacked
+        {"4k3/8/8/8/8/8/8/4K2n w K - 0 1", false, false},    // a right without the rook
+        {"4k3/8/8/8/8/8/8/K6R w K - 0 1", false, false},     // a right without the king on e1
     };
     for (const Case& item : cases) {
         const Board& board = setUp(item.fen);
