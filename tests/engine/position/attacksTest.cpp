@@ -10,12 +10,6 @@ using namespace positionTest;
 
 namespace {
 
-const Board& setUp(const char* fen) {
-    buildAllTables();
-    readFen(scratchContext(0), fen);
-    return scratchContext(0).board;
-}
-
 // Does the piece on `from` attack `target`? Walks the board square by square.
 bool slowAttacks(const Board& board, int from, int target) {
     const int piece = board.squares[from];
@@ -68,12 +62,12 @@ TEST(Attacks, AttackersMatchASquareBySquareWalkInEveryTreeNode) {
 }
 
 TEST(Attacks, StartPositionAndAKingThatBlocksItsOwnRook) {
-    const Board& start = setUp(StartPositionText);
+    const Board& start = setUpBoard(StartPositionText);
     EXPECT_TRUE(isAttacked(start, 21, White));   // f3: g1 knight, e2 and g2 pawns
     EXPECT_EQ(attackersOf(start, 21, White), (1ULL << 6) | (1ULL << 12) | (1ULL << 14));
     EXPECT_FALSE(isAttacked(start, 28, White));  // e4
 
-    const Board& board = setUp("7k/8/8/8/4K3/8/8/4R3 w - - 0 1");
+    const Board& board = setUpBoard("7k/8/8/8/4K3/8/8/4R3 w - - 0 1");
     EXPECT_EQ(attackersOf(board, 36, White), 1ULL << 28);  // e5: the king only, not the e1 rook
 }
 
@@ -90,7 +84,7 @@ TEST(Attacks, PassedPawnMoveLooksAheadOnThreeFiles) {
         {"4k3/5p2/8/8/8/8/8/4K3 b - - 0 1", makeMoveWord(53, 45), true},     // black, nothing below
         {"4k3/5p2/8/8/8/8/4P3/4K3 b - - 0 1", makeMoveWord(53, 45), false},  // e2 below on a neighbour file
     };
-    for (const Case& item : cases) EXPECT_EQ(isPassedPawnMove(setUp(item.fen), item.move), item.passed) << item.fen;
+    for (const Case& item : cases) EXPECT_EQ(isPassedPawnMove(setUpBoard(item.fen), item.move), item.passed) << item.fen;
 }
 
 }  // namespace

@@ -37,19 +37,9 @@ std::vector<std::pair<const char*, int>> allTrees() {
     return trees;
 }
 
-Move wordOf(const char* text, int flags = 0) {
-    return makeMoveWord((text[0] - 'a') + 8 * (text[1] - '1'), (text[2] - 'a') + 8 * (text[3] - '1'), flags);
-}
-
-const Board& setUp(const char* fen) {
-    buildAllTables();
-    readFen(scratchContext(0), fen);
-    return scratchContext(0).board;
-}
-
 TEST(Legality, TestPositionsLeaveTheSideNotToMoveOutOfCheck) {
     for (const auto& [fen, depth] : allTrees()) {
-        const Board& board = setUp(fen);
+        const Board& board = setUpBoard(fen);
         EXPECT_FALSE(isAttacked(board, board.kingSquare[board.sideToMove ^ 1], board.sideToMove)) << fen;
     }
 }
@@ -127,7 +117,7 @@ TEST(Legality, EnPassantLineRules) {
         {"8/8/8/1KPp2nr/8/8/8/7k w - d6", "c5d6", true, false},   // a knight closes the rank
     };
     for (const Case& item : cases) {
-        const Board& board = setUp(item.fen);
+        const Board& board = setUpBoard(item.fen);
         const Move move = wordOf(item.move, EnPassantFlag);
         EXPECT_EQ(isLegal(board, move), item.legal) << item.fen;
         EXPECT_EQ(isValidMove(board, move), item.legal) << item.fen;
@@ -169,14 +159,14 @@ TEST(Legality, ValidMoveRejectsWordsThatDoNotFitThePosition) {
         {"r3k3/8/8/8/8/8/8/4K3 b k - 0 1", BlackLongCastle, false},   // the other right
     };
     for (const Case& item : cases) {
-        const Board& board = setUp(item.fen);
+        const Board& board = setUpBoard(item.fen);
         EXPECT_EQ(isValidMove(board, item.move), item.valid) << item.fen << " " << moveText(item.move)
                                                              << " flags " << (item.move >> 12);
     }
 }
 
 TEST(Legality, PinnedPiecesAreTheOnesShieldingTheKingFromAMatchingSlider) {
-    const Board& board = setUp("4k3/8/8/b7/7q/2N5/3P1N2/r2RK3 w - - 0 1");
+    const Board& board = setUpBoard("4k3/8/8/b7/7q/2N5/3P1N2/r2RK3 w - - 0 1");
     EXPECT_TRUE(isPinned(board, 13));   // f2 knight, against the h4 queen
     EXPECT_TRUE(isPinned(board, 3));    // d1 rook, against the a1 rook
     EXPECT_FALSE(isPinned(board, 11));  // d2 pawn: its own knight stands between it and the a5 bishop
@@ -185,7 +175,7 @@ TEST(Legality, PinnedPiecesAreTheOnesShieldingTheKingFromAMatchingSlider) {
 
 TEST(Legality, CastlingChecksAlongTheVacatedRankButIsNoQuietCheck) {
     // The quiet-check generator judges the rook's line with the king still on e1.
-    const Board& board = setUp("8/8/8/8/8/8/8/2k1K2R w K - 0 1");
+    const Board& board = setUpBoard("8/8/8/8/8/8/8/2k1K2R w K - 0 1");
     EXPECT_TRUE(givesCheck(board, WhiteShortCastle));
     Move list[MoveListCapacity];
     Move* end = generateQuietChecks(board, list);

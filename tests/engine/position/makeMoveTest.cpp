@@ -11,24 +11,11 @@ using namespace positionTest;
 
 namespace {
 
-Move wordOf(const char* text) {
-    int flags = 0;
-    if (text[4] == 'q') flags = PromoteQueen;
-    if (text[4] == 'e') flags = EnPassantFlag;
-    return makeMoveWord((text[0] - 'a') + 8 * (text[1] - '1'), (text[2] - 'a') + 8 * (text[3] - '1'), flags);
-}
-
 // The Passive style's game phase; -1 in the styles that keep none.
 template <class State>
 int gamePhaseOf(const State& state) {
     if constexpr (requires { state.gamePhase; }) return state.gamePhase;
     return -1;
-}
-
-SearchContext& setUp(const char* fen) {
-    buildAllTables();
-    readFen(scratchContext(0), fen);
-    return scratchContext(0);
 }
 
 // Plays the moves with records from `records`, one per move.
@@ -102,7 +89,7 @@ TEST(MakeMove, UnmakeRestoresEveryFieldAndMakeMatchesTheFenOfTheNewPosition) {
 }
 
 TEST(MakeMove, DoubleStepSetsTheEnPassantSquareOnlyWhenAPawnCanTake) {
-    SearchContext& context = setUp(StartPositionText);
+    SearchContext& context = setUpContext(StartPositionText);
     UndoRecord records[8];
     play(context, records, {"e2e4"});
     EXPECT_EQ(context.board.state.epSquare, NoSquare);
@@ -119,7 +106,7 @@ TEST(MakeMove, DoubleStepSetsTheEnPassantSquareOnlyWhenAPawnCanTake) {
 }
 
 TEST(MakeMove, CastlingMovesTheRookAndRookCapturesClearRights) {
-    SearchContext& context = setUp("r3k2r/7p/8/8/8/8/6B1/R3K2R w KQkq - 0 1");
+    SearchContext& context = setUpContext("r3k2r/7p/8/8/8/8/6B1/R3K2R w KQkq - 0 1");
     UndoRecord records[3];
     play(context, records, {"e1g1"});
     const Board& board = context.board;
@@ -133,7 +120,7 @@ TEST(MakeMove, CastlingMovesTheRookAndRookCapturesClearRights) {
 }
 
 TEST(MakeMove, CapturePromotionUpdatesMaterialAndPieceCounts) {
-    SearchContext& context = setUp("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+    SearchContext& context = setUpContext("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     const Board& board = context.board;
     const uint32_t before = board.materialSig;
     const int phaseBefore = gamePhaseOf(board.state.eval);
@@ -154,7 +141,7 @@ TEST(MakeMove, CapturePromotionUpdatesMaterialAndPieceCounts) {
 }
 
 TEST(MakeMove, HintIsStoredUnchanged) {
-    SearchContext& context = setUp(StartPositionText);
+    SearchContext& context = setUpContext(StartPositionText);
     UndoRecord record;
     saveState(context, record);
     EXPECT_EQ(makeMove(context, record, wordOf("e2e4"), 1), 1);
@@ -162,7 +149,7 @@ TEST(MakeMove, HintIsStoredUnchanged) {
 }
 
 TEST(MakeMove, NullMoveClearsEnPassantAndClockAndIsTakenBackExactly) {
-    SearchContext& context = setUp(StartPositionText);
+    SearchContext& context = setUpContext(StartPositionText);
     UndoRecord records[5];
     play(context, records, {"g1f3", "d7d5", "f3g1", "d5d4", "e2e4"});
     const Board before = context.board;

@@ -49,20 +49,8 @@ std::vector<Move> listOf(Move* begin, Move* end) { return std::vector<Move>(begi
 
 std::vector<Move> words(std::initializer_list<const char*> texts) {
     std::vector<Move> moves;
-    for (const char* text : texts) {
-        const int from = (text[0] - 'a') + 8 * (text[1] - '1');
-        const int to = (text[2] - 'a') + 8 * (text[3] - '1');
-        int flags = 0;
-        if (text[4] == 'q') flags = PromoteQueen;
-        moves.push_back(makeMoveWord(from, to, flags));
-    }
+    for (const char* text : texts) moves.push_back(wordOf(text));
     return moves;
-}
-
-const Board& setUp(const char* fen) {
-    buildAllTables();
-    readFen(scratchContext(0), fen);
-    return scratchContext(0).board;
 }
 
 // One test for the whole file: a process per line would cost more than the counting.
@@ -84,7 +72,7 @@ TEST(MoveGen, PerftMatchesEveryReferenceCountUpToAMillionLeaves) {
 }
 
 TEST(MoveGen, StartPositionOrderIsKnightsThenSinglePushesThenDoublePushes) {
-    const Board& board = setUp(StartPositionText);
+    const Board& board = setUpBoard(StartPositionText);
     Move list[MoveListCapacity];
     EXPECT_EQ(generateCaptures(board, list), list);
     EXPECT_EQ(list[0], NoMove);
@@ -98,7 +86,7 @@ TEST(MoveGen, StartPositionOrderIsKnightsThenSinglePushesThenDoublePushes) {
 
 TEST(MoveGen, PieceMovesComeRookLinesThenDiagonalsThenKnights) {
     // The queen's orthogonal moves come with the rooks, its diagonal ones with the bishops.
-    const Board& board = setUp("4k3/8/8/8/8/8/8/NQ2K2B w - - 0 1");
+    const Board& board = setUpBoard("4k3/8/8/8/8/8/8/NQ2K2B w - - 0 1");
     Move list[MoveListCapacity];
     Move* end = pieceMoves(board, list, ~occupied(board));
     EXPECT_EQ(listOf(list, end),
@@ -108,7 +96,7 @@ TEST(MoveGen, PieceMovesComeRookLinesThenDiagonalsThenKnights) {
 }
 
 TEST(MoveGen, PromotionPushComesBeforeCapturePromotionAndUnderPromotionsAreAppendedFromTheEnd) {
-    const Board& board = setUp("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    const Board& board = setUpBoard("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     Move list[MoveListCapacity];
     Move* end = generateCaptures(board, list);
     EXPECT_EQ(listOf(list, end), words({"b7b8q", "b7a8q"}));
@@ -124,7 +112,7 @@ TEST(MoveGen, PromotionPushComesBeforeCapturePromotionAndUnderPromotionsAreAppen
 }
 
 TEST(MoveGen, PawnCapturesGoTowardsTheAFileFirstAndFlagEnPassant) {
-    const Board& board = setUp("4k3/8/1n6/1pPp4/8/2p1p3/3P4/4K3 w - d6 0 1");
+    const Board& board = setUpBoard("4k3/8/1n6/1pPp4/8/2p1p3/3P4/4K3 w - d6 0 1");
     Move list[MoveListCapacity];
     Move* end = generateCaptures(board, list);
     // Towards a: d2xc3, c5xb6; towards h: d2xe3, c5xd6 en passant.
@@ -137,12 +125,12 @@ TEST(MoveGen, EnPassantSquareWithoutThePawnThatPassedItIsNoTarget) {
     for (const char* fen : {"4k3/8/8/8/3p4/8/8/4K3 b - e3 0 1", "4k3/8/8/3p4/8/8/8/4K3 b - e3 0 1",
                             "4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", "4k3/8/8/8/8/8/1P6/4K3 w - a1 0 1",
                             "4k3/6p1/8/8/8/8/8/4K3 b - h8 0 1", "4k3/8/8/8/8/1p6/P7/4K3 w - b3 0 1"}) {
-        const Board& board = setUp(fen);
+        const Board& board = setUpBoard(fen);
         Move list[MoveListCapacity];
         const int count = legalMoves(board, list);
         for (int i = 0; i < count; ++i) EXPECT_FALSE(isEnPassant(list[i])) << fen << " " << moveText(list[i]);
     }
-    const Board& real = setUp("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1");
+    const Board& real = setUpBoard("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1");
     Move list[MoveListCapacity];
     EXPECT_EQ(generateCaptures(real, list) - list, 1);
     EXPECT_EQ(list[0], makeMoveWord(27, 20, EnPassantFlag));
@@ -166,7 +154,7 @@ TEST(MoveGen, LongCastlingPassesAnAttackedB1ButIsLegalOnlyWithC1Safe) {
         {"4k3/8/8/8/8/8/8/K6R w K - 0 1", false, false},     // a right without the king on e1
     };
     for (const Case& item : cases) {
-        const Board& board = setUp(item.fen);
+        const Board& board = setUpBoard(item.fen);
         Move list[MoveListCapacity];
         Move* end = castlingMoves(board, list);
         const bool generated = end != list;
@@ -178,7 +166,7 @@ TEST(MoveGen, LongCastlingPassesAnAttackedB1ButIsLegalOnlyWithC1Safe) {
 }
 
 TEST(MoveGen, KingCannotStepAlongTheCheckingLine) {
-    const Board& board = setUp("7k/8/8/8/4K3/8/8/4r3 w - - 0 1");
+    const Board& board = setUpBoard("7k/8/8/8/4K3/8/8/4r3 w - - 0 1");
     ASSERT_TRUE(board.state.inCheck);
     EXPECT_FALSE(isAttacked(board, 36, Black));  // e5 looks safe while the king stands on e4
     Move list[MoveListCapacity];
@@ -188,7 +176,7 @@ TEST(MoveGen, KingCannotStepAlongTheCheckingLine) {
 }
 
 TEST(MoveGen, DoubleCheckAllowsOnlyKingMoves) {
-    const Board& board = setUp("4k3/8/8/8/8/5n2/3Q4/r3K3 w - - 0 1");  // Ra1 and Nf3 both check
+    const Board& board = setUpBoard("4k3/8/8/8/8/5n2/3Q4/r3K3 w - - 0 1");  // Ra1 and Nf3 both check
     Move list[MoveListCapacity];
     Move* end = generateEvasions(board, list);
     ASSERT_NE(end, list);

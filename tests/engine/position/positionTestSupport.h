@@ -23,6 +23,21 @@ inline void buildAllTables() {
     built = true;
 }
 
+// The word of coordinate text such as "e2e4" plus `flags`; a fifth letter q, r, b or n adds that
+// promotion.
+inline Move wordOf(const char* text, int flags = 0) {
+    const int from = (text[0] - 'a') + 8 * (text[1] - '1');
+    const int to = (text[2] - 'a') + 8 * (text[3] - '1');
+    switch (text[4]) {
+    case 'q': flags |= PromoteQueen; break;
+    case 'r': flags |= PromoteRook; break;
+    case 'b': flags |= PromoteBishop; break;
+    case 'n': flags |= PromoteKnight; break;
+    default: break;
+    }
+    return makeMoveWord(from, to, flags);
+}
+
 // Positions whose trees cover castling, en passant (with pins and checks), promotions and checks.
 struct TreePosition {
     const char* fen;
@@ -152,5 +167,14 @@ inline SearchContext& scratchContext(int which) {
     static SearchContext contexts[3];
     return contexts[which];
 }
+
+// Reads `fen` into scratch context 0, the tables built first.
+inline SearchContext& setUpContext(const char* fen) {
+    buildAllTables();
+    readFen(scratchContext(0), fen);
+    return scratchContext(0);
+}
+
+inline const Board& setUpBoard(const char* fen) { return setUpContext(fen).board; }
 
 }  // namespace positionTest

@@ -39,11 +39,8 @@ const SeeCase seeCases[] = {
 };
 
 TEST(See, ExchangeTable) {
-    buildAllTables();
-    for (const SeeCase& item : seeCases) {
-        readFen(scratchContext(0), item.fen);
-        EXPECT_EQ(see(scratchContext(0).board, makeMoveWord(item.from, item.to, item.flags)), item.expected) << item.what;
-    }
+    for (const SeeCase& item : seeCases)
+        EXPECT_EQ(see(setUpBoard(item.fen), makeMoveWord(item.from, item.to, item.flags)), item.expected) << item.what;
 }
 
 }  // namespace
