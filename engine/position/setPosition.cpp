@@ -41,6 +41,8 @@ void placePiece(Board& board, int piece, int square) {
     evalPieceAdded(board.eval, board.state.eval, piece, square);
 }
 
+int menOnBoard(const Board& board, int colour) { return popCount(board.bitboards[colour]); }
+
 // Piece placement, from rank 8 down. Answers where the side-to-move letter stands, or
 // nullptr when the text ended inside the placement.
 const char* readPlacement(Board& board, const char* text) {
@@ -51,8 +53,12 @@ const char* readPlacement(Board& board, const char* text) {
         ++text;
         const char* letter = c != ' ' ? std::strchr(pieceLetters, c) : nullptr;
         if (letter != nullptr && c != 0) {
-            // Squares past the h-file are dropped rather than spilling into the next rank.
-            if (file < 8) placePiece(board, int(letter - pieceLetters), rank * 8 + file);
+            // Squares past the h-file are dropped rather than spilling into the next rank, and
+            // men beyond a side's sixteen are dropped so that no move list can overflow.
+            int piece = int(letter - pieceLetters);
+            if (file < 8 && menOnBoard(board, pieceColour(piece)) < MaxMenPerSide) {
+                placePiece(board, piece, rank * 8 + file);
+            }
             ++file;
         } else if (c >= '1' && c <= '8') {
             file += c - '0';

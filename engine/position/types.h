@@ -72,8 +72,12 @@ constexpr int MateValue = 29800;
 constexpr int MateThreshold = 29288;
 constexpr int NoScore = -32767;
 
-// Room every move list must have: the largest legal list with its appended under-promotions.
-constexpr int MoveListCapacity = 256;
+// Men a side can have; the FEN reader drops any beyond it, which bounds every move list.
+constexpr int MaxMenPerSide = 16;
+
+// Room every move list must have: with at most 16 men a side, even fifteen queens and a king
+// give fewer pseudo-legal moves than this (15 x 27 + 8 + 2).
+constexpr int MoveListCapacity = 512;
 
 // Plies of game plus search line that the key history can hold.
 constexpr int KeyHistorySize = 1024;

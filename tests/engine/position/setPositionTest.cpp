@@ -158,8 +158,13 @@ TEST_F(SetPositionTest, OverlongRanksAndGarbageNeverWriteOutsideTheBoard) {
         SCOPED_TRACE(text);
         Board board = read(text);
         EXPECT_TRUE(guardsIntact());
-        EXPECT_LE(popCount(board.bitboards[0] | board.bitboards[1]), 64);
+        EXPECT_LE(popCount(board.bitboards[Black]), MaxMenPerSide);
+        EXPECT_LE(popCount(board.bitboards[White]), MaxMenPerSide);
     }
+    // Seventeen white men: the last one read (on h1) is dropped.
+    Board crowded = read("4k3/8/8/8/8/KQQQQQQQ/QQQQQQQQ/7Q w - -");
+    EXPECT_EQ(popCount(crowded.bitboards[White]), MaxMenPerSide);
+    EXPECT_EQ(crowded.squares[7], NoPiece);
     // Random bytes from an alphabet rich in FEN characters.
     const char alphabet[] = "pnbrqkPNBRQK12345678/- wbKQkqaeh09\t\x80\xff";
     uint32_t state = 12345;
