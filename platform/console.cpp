@@ -20,10 +20,12 @@ int readInput(char* buffer, int capacity) {
     }
 }
 
+void prepareConsole() {
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 bool writeOutput(const char* text, int length) {
-    // A reader that has gone away makes the write fail instead of ending the process.
-    static const bool brokenPipeIgnored = (std::signal(SIGPIPE, SIG_IGN), true);
-    (void)brokenPipeIgnored;
     while (length > 0) {
         ssize_t put = write(1, text, size_t(length));
         if (put < 0) {

@@ -2,6 +2,9 @@
 // process's descriptors 0 and 1.
 #pragma once
 
+// Console set-up: the interface's interrupt signal (sent to engines that do not refuse it)
+// and a reader that has gone away must not end the engine; both become no-ops.
+void prepareConsole();
 bool stdinIsConsole();                      // standard input is a terminal
 bool stderrIsConsole();                     // standard error is a terminal
 int readInput(char* buffer, int capacity);  // bytes read; 0 at end of input; -1 on error

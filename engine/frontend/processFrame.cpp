@@ -12,6 +12,7 @@
 #include "engine/frontend/timerThread.h"
 #include "engine/position/tables.h"
 #include "engine/search/transpositionTable.h"
+#include "platform/console.h"
 #include "platform/process.h"
 
 namespace {
@@ -46,6 +47,7 @@ int processorCount() {
 }
 
 void runEngine(int count, char** args) {
+    prepareConsole();
     commandLineText(count, args, commandLine, CommandLineBytes);
     int argc = splitCommandLine(commandLine, argumentVector);
     int32_t processors = MultiThreaded ? processorCount() : 0;

@@ -2,6 +2,8 @@
 // start with more threads than processors.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "engineProcess.h"
 
 namespace {
@@ -95,6 +97,18 @@ TEST(ProcessFrame, MpBuildRunsOnTheOnlineProcessorsWhenTheVariableIsMissing) {
     EngineRun run = runEngineOnce("MP-x64-Active--Quillon", {}, "quit\n", {{"NUMBER_OF_PROCESSORS", nullptr}});
     EXPECT_EQ(run.output.compare(0, 24, "Quillon: 5.4A (NAM 035, "), 0) << run.output;
     EXPECT_EQ(run.exitCode, 0);
+}
+
+// xboard interrupts engines with SIGINT unless they refuse it by a feature, which this engine
+// does not announce; the interrupt must not end it.
+TEST(ProcessFrame, SurvivesTheInterfacesInterruptSignal) {
+    EngineProcess engine = startEngine("SP-x64-Active--Quillon", {});
+    readUntil(engine, "\n", 5000);
+    kill(engine.pid, SIGINT);
+    sendText(engine, "xboard\n");
+    EXPECT_NE(readUntil(engine, "feature done=1\r\n", 5000).find("feature done=1"), std::string::npos);
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine, 5000), 0);
 }
 
 }  // namespace
