@@ -9,25 +9,12 @@
 #include "engine/eval/evaluate.h"
 #include "engine/frontend/gameRecord.h"
 #include "engine/position/setPosition.h"
-#include "engine/position/tables.h"
 #include "tools/commands.h"
+#include "tools/toolPosition.h"
 
 namespace {
 
 constexpr const char* EvalUsage = "usage: eval [--terms] FEN...\n";
-
-// Why the placement cannot be evaluated, or nullptr when it can: the evaluation needs one king
-// of each colour.
-const char* placementFault(const Board& board) {
-    int kings[2] = {0, 0};
-    for (int square = 0; square < 64; ++square) {
-        int piece = board.squares[square];
-        if (pieceType(piece) == King) ++kings[pieceColour(piece)];
-    }
-    if (kings[White] != 1) return "White needs exactly one king";
-    if (kings[Black] != 1) return "Black needs exactly one king";
-    return nullptr;
-}
 
 void printTerms(const EvalTerms& terms) {
     const char* exitName = terms.exit == EvalExit::LowMaterialDraw ? "low-material draw"
@@ -69,17 +56,9 @@ void printTerms(const EvalTerms& terms) {
 }  // namespace
 
 int evalCommand(int argc, char** argv) {
-    bool showTerms = false;
-    std::string fen;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--terms") == 0 && fen.empty()) {
-            showTerms = true;
-            continue;
-        }
-        if (!fen.empty()) fen += ' ';
-        fen += argv[i];
-    }
-    if (fen.find_first_not_of(" \t\r\n") == std::string::npos) {
+    const bool showTerms = argc > 0 && std::strcmp(argv[0], "--terms") == 0;
+    const std::string fen = showTerms ? joinWords(argc - 1, argv + 1) : joinWords(argc, argv);
+    if (isBlankText(fen)) {
         std::fprintf(stderr, "eval: missing FEN\n%s", EvalUsage);
         return 2;
     }
@@ -88,13 +67,10 @@ int evalCommand(int argc, char** argv) {
         return 2;
     }
 
-    buildTables();
-    buildKeys();
-    buildCastling();
-    buildEvalTables();
+    buildToolTables();
     static SearchContext context;
     readFen(context, fen.c_str());
-    if (const char* fault = placementFault(context.board)) {
+    if (const char* fault = kingFault(context.board)) {
         std::fprintf(stderr, "eval: bad FEN '%s': %s\n%s", fen.c_str(), fault, EvalUsage);
         return 2;
     }

@@ -5,14 +5,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/eval/evaluate.h"
 #include "engine/position/attacks.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/setPosition.h"
-#include "engine/position/tables.h"
 #include "tools/commands.h"
 #include "tools/perft.h"
+#include "tools/toolPosition.h"
 
 namespace {
 
@@ -43,8 +42,7 @@ uint64_t perftMove(SearchContext& context, Move move, int depth) {
 // Why the position cannot be counted, or nullptr: the tree needs one king a side and the
 // side not to move out of check.
 const char* placementFault(const Board& board) {
-    for (int colour : {Black, White})
-        if (popCount(piecesOf(board, King, colour)) != 1) return "each side needs exactly one king";
+    if (const char* fault = kingFault(board)) return fault;
     if (isAttacked(board, board.kingSquare[board.sideToMove ^ 1], board.sideToMove))
         return "the side not to move is in check";
     return nullptr;
@@ -79,20 +77,13 @@ int perftCommand(int argc, char** argv) {
         std::fprintf(stderr, "usage: perft DEPTH FEN...\n");
         return 2;
     }
-    std::string fen;
-    for (int i = 1; i < argc; ++i) {
-        if (!fen.empty()) fen += ' ';
-        fen += argv[i];
-    }
-    if (fen.find_first_not_of(" \t\r\n") == std::string::npos) {
+    const std::string fen = joinWords(argc - 1, argv + 1);
+    if (isBlankText(fen)) {
         std::fprintf(stderr, "perft: missing FEN\nusage: perft DEPTH FEN...\n");
         return 2;
     }
 
-    buildTables();
-    buildKeys();
-    buildCastling();
-    buildEvalTables();
+    buildToolTables();
     static SearchContext context;
     readFen(context, fen.c_str());
     if (const char* fault = placementFault(context.board)) {

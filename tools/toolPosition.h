@@ -1,0 +1,14 @@
+// What the tool's commands share: the engine's start-up tables and a position given as FEN
+// words on the command line.
+#pragma once
+#include <string>
+
+#include "engine/position/board.h"
+
+// The tables the engine builds at start-up, the transposition table excepted.
+void buildToolTables();
+// The arguments joined by single blanks, so a FEN may come as one argument or as several.
+std::string joinWords(int argc, char** argv);
+bool isBlankText(const std::string& text);
+// Why the position cannot be used, or nullptr: the tools need one king of each colour.
+const char* kingFault(const Board& board);
