@@ -53,15 +53,9 @@ mkdir -p "$outDir" || exit 2
 pgn="$outDir/games.pgn"
 rm -f "$pgn"
 
-# xboard interrupts its engines with SIGINT; the engine does not ignore it yet, so a wrapper
-# starts it with SIGINT ignored (an ignored signal stays ignored across exec).
-wrapper="$outDir/$engine"
-printf '#!/bin/sh\ntrap "" INT\nexec "%s" "$@"\n' "$program" > "$wrapper"
-chmod +x "$wrapper"
-
 # The engine reads its book beside its own program, wherever xboard starts it.
 xvfb-run -a xboard -noGUI -xexit -mg "$games" -tc "$timeControl" -inc "$increment" $ponder \
-    -firstChessProgram "$wrapper" -firstDirectory "$outDir" \
+    -firstChessProgram "$program" -firstDirectory "$outDir" \
     -secondChessProgram "$opponent" -secondDirectory "$outDir" \
     -autoCallFlag true -testClaims true -sgf "$pgn" -debug -nameOfDebugFile "$outDir/xboard.debug" \
     > "$outDir/xboard.out" 2>&1

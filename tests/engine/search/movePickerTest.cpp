@@ -25,11 +25,11 @@ std::vector<Move> pickAll(Move hashMove, int* singleReply = nullptr) {
 
 // Legal moves the picker must produce: all but the under-promotions.
 std::vector<Move> searchableMoves() {
-    std::vector<Move> moves;
-    for (Move move : searchTest::legalMoveList(gameBoard())) {
-        int promotion = movePromotion(move);
-        if (promotion == 0 || promotion == Queen) moves.push_back(move);
-    }
+    std::vector<Move> moves = searchTest::legalMoveList(gameBoard());
+    auto underPromotion = [](Move move) {
+        return movePromotion(move) != 0 && movePromotion(move) != Queen;
+    };
+    moves.erase(std::remove_if(moves.begin(), moves.end(), underPromotion), moves.end());
     std::sort(moves.begin(), moves.end());
     return moves;
 }
