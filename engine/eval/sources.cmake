@@ -14,10 +14,10 @@ set(evalSources_ACTIVE
   engine/eval/active/pieces.cpp
 )
 set(evalSources_PASSIVE
-  engine/eval/passive/evaluate.cpp
+  engine/eval/materialOnlyEvaluate.cpp
   engine/eval/passive/pst.cpp
 )
 set(evalSources_INERT
-  engine/eval/inert/evaluate.cpp
+  engine/eval/materialOnlyEvaluate.cpp
   engine/eval/inert/pst.cpp
 )

@@ -1,4 +1,4 @@
-// Placeholder evaluation until this style's evaluation is built: material only.
+// Material-only evaluation for the styles whose own evaluation is not built yet (Passive, Inert).
 #include "engine/eval/evaluate.h"
 
 #include "engine/position/types.h"
