@@ -10,6 +10,9 @@
 #   -i SEC    increment in seconds (default: 0.2)    -p       both engines ponder
 #   -d DIR    where games.pgn and the xboard debug log go (default: a new temporary directory)
 set -u
+# The body is one compound command, so bash reads it whole before running it and an edit of
+# this file during a long match cannot break the run.
+{
 root="$(cd "$(dirname "$0")/.." && pwd)"
 buildDir="$root/build"
 engine="SP-x64-Active--Quillon"
@@ -88,3 +91,5 @@ awk -v engine="$engine" '
         else print "abnormal endings: none"
     }' "$pgn"
 echo "games: $pgn"
+exit
+}
