@@ -26,16 +26,15 @@ char* argumentVector[MaxArguments];
 // 1 to 63 and creates threads - 1 suspended helper threads here.
 void startSearchThreads(int32_t threads) { (void)threads; }
 
-void buildStartupTables() {
+}  // namespace
+
+void buildStartupTables(int hashsize) {
     buildTables();
     buildKeys();  // reseeds randomSeed from the tick count after drawing the keys
-    allocateHashTable(startOptions.hashsize);
+    allocateHashTable(hashsize);
     buildCastling();
     buildEvalTables();
-    if constexpr (MultiThreaded) startSearchThreads(startOptions.threads);
 }
-
-}  // namespace
 
 int processorCount() {
     static char probe[EnvironmentProbeBytes];
@@ -56,7 +55,8 @@ void runEngine(int count, char** args) {
         writeText("error: not enough cores/processors\r\n");
         exitProcess(0);
     }
-    buildStartupTables();
+    buildStartupTables(startOptions.hashsize);
+    if constexpr (MultiThreaded) startSearchThreads(startOptions.threads);
     printBanner(startOptions.threads);
     startTimerThread();
     resetGameRecord();

@@ -1,6 +1,7 @@
 // The game-level make and take-back: they keep the record and the game board in step, and a
 // full record refuses moves instead of running past the key history.
 #include "engine/frontend/gameRecord.h"
+#include "engine/frontend/processFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@ namespace {
 class GameRecordTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        buildTables();
-        buildKeys();
-        allocateHashTable(1);
-        buildCastling();
-        buildEvalTables();
+        buildStartupTables(1);
     }
     static void TearDownTestSuite() { freeHashTable(); }
     void SetUp() override {

@@ -10,6 +10,7 @@
 #include "engine/eval/evaluate.h"
 #include "engine/frontend/commandLoop.h"
 #include "engine/frontend/gameRecord.h"
+#include "engine/frontend/processFrame.h"
 #include "engine/position/setPosition.h"
 #include "engine/position/tables.h"
 #include "engine/search/transpositionTable.h"
@@ -19,11 +20,7 @@ namespace {
 class Interpreter : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        buildTables();
-        buildKeys();
-        allocateHashTable(1);
-        buildCastling();
-        buildEvalTables();
+        buildStartupTables(1);
     }
     static void TearDownTestSuite() { freeHashTable(); }
 

@@ -6,6 +6,7 @@
 
 #include "engine/eval/evaluate.h"
 #include "engine/frontend/gameRecord.h"
+#include "engine/frontend/processFrame.h"
 #include "engine/frontend/timeControl.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/setPosition.h"
@@ -21,11 +22,7 @@ constexpr int TestHashsize = 1;
 inline void prepareEngine() {
     static bool prepared = false;
     if (prepared) return;
-    buildTables();
-    buildKeys();
-    allocateHashTable(TestHashsize);
-    buildCastling();
-    buildEvalTables();
+    buildStartupTables(TestHashsize);
     resetGameRecord();
     searchPollsInput = false;
     prepared = true;
