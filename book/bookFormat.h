@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/position/types.h"
-
 constexpr uint8_t BookFormatTag = 11;
 constexpr int BookRecordBytes = 8;
 constexpr int BookMaxNodeRecords = 127;       // childCount and the root count are 7 bits
@@ -29,8 +27,10 @@ inline uint32_t bookWeight(const BookEntry& entry) { return entry.move >> 14; }
 inline int bookFrom(uint16_t field) { return field & 63; }
 inline int bookTo(uint16_t field) { return (field >> 6) & 63; }
 
-// The book's form of an engine move: squares only, promotion and en-passant flags dropped.
-inline uint16_t bookMoveOf(Move move) { return uint16_t(moveFrom(move) + 64 * moveTo(move)); }
+// The book's form of an engine move word (to-square in bits 0-5, from-square in bits 6-11):
+// squares only, promotion and en-passant flags dropped, from and to swapped. This header stands
+// alone, without the engine's types, so that the proxy can read books too.
+inline uint16_t bookMoveOf(uint16_t move) { return uint16_t(((move >> 6) & 63) + 64 * (move & 63)); }
 
 // Fields must already be in range: field < 16384, weight <= BookMaxWeight, index <= 2^24 - 1,
 // count <= 127.

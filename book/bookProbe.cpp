@@ -4,7 +4,6 @@
 
 #include "book/bookFile.h"
 #include "engine/buildConfig.h"
-#include "engine/frontend/gameRecord.h"
 #include "engine/position/tables.h"
 #include "platform/process.h"
 
@@ -95,16 +94,17 @@ Move matchBookMove(uint16_t field, const Move* legalList, int legalCount) {
     return first;
 }
 
-Move probeBook() {
-    if (gameRecord.gamePly >= BookPlyLimit) return NoMove;
-    int choiceLimit = (gameRecord.modeFlags & computerOpponent) ? BookComputerChoiceLimit : BookChoiceLimit;
+Move probeBook(const Move* gameMoves, int gamePly, const Move* legalList, int legalCount,
+               bool computerOpponent, const char* path) {
+    if (gamePly >= BookPlyLimit) return NoMove;
+    int choiceLimit = computerOpponent ? BookComputerChoiceLimit : BookChoiceLimit;
     closeBookFile();
-    bookFile = std::fopen(bookFilePath(), "rb");
+    bookFile = std::fopen(path, "rb");
     if (!bookFile) return NoMove;
-    uint16_t field = pickBookMove(bookFile, gameRecord.gameMoves, gameRecord.gamePly, choiceLimit);
+    uint16_t field = pickBookMove(bookFile, gameMoves, gamePly, choiceLimit);
     if (!field) {
         closeBookFile();
         return NoMove;
     }
-    return matchBookMove(field, gameRecord.legalList, gameRecord.legalCount);
+    return matchBookMove(field, legalList, legalCount);
 }

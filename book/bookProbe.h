@@ -9,16 +9,18 @@ constexpr int BookPlyLimit = 128;        // from this game ply on the book is no
 constexpr int BookChoiceLimit = 7;       // heaviest moves that compete
 constexpr int BookComputerChoiceLimit = 3;
 
-// A book move for the game position (gameRecord), matched against the game's legal moves;
-// 0 for none. Steps randomSeed once whenever the reached node offers a move.
-Move probeBook();
+// A book move for the position the game's moves lead to, matched against its legal moves; 0 for
+// none. Against a computer only the three heaviest moves compete. Opens the book file at `path`
+// afresh; steps randomSeed once whenever the reached node offers a move.
+Move probeBook(const Move* gameMoves, int gamePly, const Move* legalList, int legalCount,
+               bool computerOpponent, const char* path);
 
 // The book file's name: "Quillon.dat" in the current directory for MP builds, beside the
 // program's own file for SP builds.
 const char* bookFilePath();
 
-// Steps 2-11 of the probe on an open file: walks along `gameMoves` and draws among the
-// weighted records of the reached node. Answers the chosen record's move field, 0 for none.
+// The probe on an open file: walks along `gameMoves` and draws among the weighted records of
+// the reached node. Answers the chosen record's move field, 0 for none.
 uint16_t pickBookMove(std::FILE* file, const Move* gameMoves, int gamePly, int choiceLimit);
 
 // The first legal move with the field's squares (a promotion: the queen promotion), or 0.

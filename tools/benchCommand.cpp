@@ -6,9 +6,9 @@
 
 #include "engine/eval/evaluate.h"
 #include "engine/frontend/gameRecord.h"
-#include "engine/position/setPosition.h"
+#include "engine/frontend/setPosition.h"
 #include "engine/position/tables.h"
-#include "engine/search/fixedDepthSearch.h"
+#include "engine/frontend/fixedDepthSearch.h"
 #include "engine/search/transpositionTable.h"
 #include "platform/clock.h"
 #include "tools/commands.h"

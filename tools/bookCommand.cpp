@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "book/bookFile.h"
+#include "engine/position/types.h"
 #include "tools/commands.h"
 
 namespace {

@@ -7,8 +7,7 @@
 #include "engine/buildConfig.h"
 #include "engine/eval/active/evalTerms.h"
 #include "engine/eval/evaluate.h"
-#include "engine/frontend/gameRecord.h"
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
 #include "tools/commands.h"
 #include "tools/toolPosition.h"
 
@@ -68,7 +67,7 @@ int evalCommand(int argc, char** argv) {
     }
 
     buildToolTables();
-    static SearchContext context;
+    static Position context;
     readFen(context, fen.c_str());
     if (const char* fault = kingFault(context.board)) {
         std::fprintf(stderr, "eval: bad FEN '%s': %s\n%s", fen.c_str(), fault, EvalUsage);
@@ -78,17 +77,16 @@ int evalCommand(int argc, char** argv) {
     // As at the start of a search from this position, against an opponent not marked as a
     // computer.
     clearEvalCaches();
-    gameRecord.modeFlags &= uint8_t(~computerOpponent);
     const Board& board = context.board;
     if constexpr (EvalStyle == Style::Active) {
-        evalSearchStart(board.sideToMove, board.state.castling);
+        evalSearchStart(board.sideToMove, board.state.castling, false);
         if (showTerms) {
             EvalTerms terms;
-            evaluateTerms(context, terms);
+            evaluateTerms(context.board, terms);
             printTerms(terms);
             return 0;
         }
     }
-    std::printf("%d\n", evaluate(context));
+    std::printf("%d\n", evaluate(context.board));
     return 0;
 }

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/search/searchContext.h"
+#include "engine/position/position.h"
 
 // Leaves of the legal-move tree of `depth` plies (at least 1) below the context's board; the
 // board is left as it was.
-uint64_t perftCount(SearchContext& context, int depth);
+uint64_t perftCount(Position& context, int depth);

@@ -8,7 +8,7 @@
 #include "engine/position/attacks.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
 #include "tools/commands.h"
 #include "tools/perft.h"
 #include "tools/toolPosition.h"
@@ -30,7 +30,7 @@ std::string moveText(Move move) {
     return text;
 }
 
-uint64_t perftMove(SearchContext& context, Move move, int depth) {
+uint64_t perftMove(Position& context, Move move, int depth) {
     UndoRecord record;
     saveState(context, record);
     makeMove(context, record, move, -1);
@@ -59,7 +59,7 @@ int parseDepth(const char* text) {
 
 }  // namespace
 
-uint64_t perftCount(SearchContext& context, int depth) {
+uint64_t perftCount(Position& context, int depth) {
     Move list[PerftListCapacity];
     const int count = legalMoves(context.board, list);
     // The last ply is counted without making the moves: legalMoves already applied isLegal.
@@ -84,7 +84,7 @@ int perftCommand(int argc, char** argv) {
     }
 
     buildToolTables();
-    static SearchContext context;
+    static Position context;
     readFen(context, fen.c_str());
     if (const char* fault = placementFault(context.board)) {
         std::fprintf(stderr, "perft: bad FEN '%s': %s\n", fen.c_str(), fault);

@@ -1,15 +1,16 @@
 // The evaluation's interface, shared by the three styles; each build links exactly one.
 #pragma once
-#include "engine/search/searchContext.h"
+#include "engine/position/board.h"
 
 // Builds the style's start-up tables (called once, after the castling tables).
 void buildEvalTables();
 // Empties the style's caches (position set-up).
 void clearEvalCaches();
-// Static score in centipawns from the side to move's point of view.
-int evaluate(SearchContext& context);
+// Static score in centipawns from the side to move's point of view; reads the board and the
+// process-wide caches.
+int evaluate(const Board& board);
 // Active style only: per-search preparation from the root position's side to move and castling
-// rights. The root search calls it once before the first evaluate of every search, while no
-// search thread runs, under `if constexpr (EvalStyle == Style::Active)` (other styles leave it
-// undefined).
-void evalSearchStart(int rootSide, int rootCastling);
+// rights and whether the opponent is a computer. The root search calls it once before the first
+// evaluate of every search, while no search thread runs, under
+// `if constexpr (EvalStyle == Style::Active)` (other styles leave it undefined).
+void evalSearchStart(int rootSide, int rootCastling, bool computerOpponent);

@@ -6,8 +6,7 @@
 void buildEvalTables() {}
 void clearEvalCaches() {}
 
-int evaluate(SearchContext& context) {
-    const Board& board = context.board;
+int evaluate(const Board& board) {
     int score = 0;
     for (int square = 0; square < 64; ++square) {
         int piece = board.squares[square];

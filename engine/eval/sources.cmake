@@ -15,9 +15,7 @@ set(evalSources_ACTIVE
 )
 set(evalSources_PASSIVE
   engine/eval/materialOnlyEvaluate.cpp
-  engine/eval/passive/pst.cpp
 )
 set(evalSources_INERT
   engine/eval/materialOnlyEvaluate.cpp
-  engine/eval/inert/pst.cpp
 )

@@ -12,9 +12,10 @@
 #include "engine/frontend/thinkingLine.h"
 #include "engine/frontend/timeControl.h"
 #include "engine/frontend/timerThread.h"
+#include "engine/search/searchContext.h"
 #include "engine/position/drawRules.h"
 #include "engine/position/moveGen.h"
-#include "engine/position/setPosition.h"
+#include "engine/frontend/setPosition.h"
 #include "platform/console.h"
 #include "platform/process.h"
 
@@ -164,7 +165,8 @@ void playEngineTurn() {
         return;
     }
     if (hasFlag(bookActive)) {
-        Move bookMove = probeBook();
+        Move bookMove = probeBook(gameRecord.gameMoves, gameRecord.gamePly, gameRecord.legalList,
+                                  gameRecord.legalCount, hasFlag(computerOpponent), bookFilePath());
         if (bookMove != NoMove) {
             searchRecord = SearchRecord{};
             searchRecord.bestMove = bookMove;

@@ -1,4 +1,4 @@
-// The driver's record of the game and the request-and-result record between driver and search.
+// The driver's record of the game and the record of the search's result.
 #pragma once
 #include "engine/position/board.h"
 
@@ -47,11 +47,8 @@ struct GameRecord {
     char inputLine[InputLineBytes];
 };
 
+// The search's result as the driver reads it; the request is the search's own SearchLimits.
 struct SearchRecord {
-    uint8_t mode;        // 1 thinking on the own clock, 0 pondering
-    int32_t softLimit;   // ms
-    int32_t hardLimit;   // ms
-    int32_t maxDepth;
     Move bestMove;
     int32_t score;
     int32_t depth;

@@ -154,8 +154,8 @@ bool beginsWith(const char* text, const char* prefix) {
 void acceptPonderHit() {
     std::memcpy(gameRecord.legalList, gameRecord.ponderLegalList, sizeof gameRecord.legalList);
     gameRecord.legalCount = gameRecord.ponderLegalCount;
-    allocateTime(&searchRecord.softLimit, &searchRecord.hardLimit);
-    searchRecord.mode = 1;
+    allocateTime(&searchLimits.softLimit, &searchLimits.hardLimit);
+    searchLimits.mode = 1;
     gameRecord.state = Thinking;
 }
 

@@ -4,10 +4,12 @@ set(frontendSources
   engine/frontend/banner.cpp
   engine/frontend/commandLine.cpp
   engine/frontend/commandLoop.cpp
+  engine/frontend/fixedDepthSearch.cpp
   engine/frontend/gameRecord.cpp
   engine/frontend/interpreter.cpp
   engine/frontend/output.cpp
   engine/frontend/processFrame.cpp
+  engine/frontend/setPosition.cpp
   engine/frontend/startOptions.cpp
   engine/frontend/textScan.cpp
   engine/frontend/timerThread.cpp

@@ -1,8 +1,7 @@
 // Time control: limits from the clocks, the driver's entry into the search, publication of
-// the search's result, the periodic check and the end-of-iteration rules.
+// the search's result.
 #include "engine/frontend/timeControl.h"
 
-#include <cstddef>
 #include <cstring>
 
 #include "engine/frontend/commandLoop.h"
@@ -13,11 +12,6 @@
 #include "engine/search/rootResult.h"
 #include "platform/clock.h"
 
-uint32_t searchStart = 0;
-std::atomic<int32_t> rootMoveIndex{0};
-int32_t referenceScore = 0;
-std::atomic<uint32_t> searchStatus{0};
-std::atomic<uint32_t> searchControl{0};
 bool searchPollsInput = true;
 
 namespace {
@@ -25,9 +19,6 @@ namespace {
 constexpr int64_t ClockReserveMs = 1000;      // always kept back
 constexpr int64_t MovesPeriodCap = 32;        // a period's moves are planned 32 at most
 constexpr int64_t SuddenDeathMoves = 29;      // sudden death and increment: T + 28 I over 29
-constexpr int EasyMoveMargin = 150;           // depth-1 score lead that makes a move easy
-constexpr int64_t EasyMoveShare = 51;         // of 256: about a fifth of the soft limit
-constexpr int64_t NextIterationShare = 154;   // of 256: about 60 %; past it no new iteration
 
 int32_t clampToInt32(int64_t value) {
     if (value > INT32_MAX) return INT32_MAX;
@@ -35,12 +26,7 @@ int32_t clampToInt32(int64_t value) {
     return int32_t(value);
 }
 
-// Thinking on the own clock (not pondering): the time limits apply.
-bool timeLimitsApply() { return searchRecord.mode == 1; }
-
 }  // namespace
-
-int32_t searchElapsedMs() { return int32_t(tickMs() - searchStart); }
 
 void allocateTime(int32_t* softLimit, int32_t* hardLimit) {
     const GameRecord& game = gameRecord;
@@ -71,11 +57,13 @@ void allocateTime(int32_t* softLimit, int32_t* hardLimit) {
 }
 
 void think(uint8_t mode) {
-    allocateTime(&searchRecord.softLimit, &searchRecord.hardLimit);
-    searchRecord.mode = mode;
-    searchRecord.maxDepth = gameRecord.maxDepth;
-    std::memset(static_cast<void*>(&searchRecord.bestMove), 0,
-                sizeof(SearchRecord) - offsetof(SearchRecord, bestMove));
+    allocateTime(&searchLimits.softLimit, &searchLimits.hardLimit);
+    searchLimits.mode = mode;
+    searchLimits.maxDepth = gameRecord.maxDepth;
+    searchLimits.computerOpponent = (gameRecord.modeFlags & computerOpponent) != 0;
+    searchLimits.pollInput = searchPollsInput ? pollInput : nullptr;
+    searchLimits.newBestResult = publishIteration;
+    std::memset(static_cast<void*>(&searchRecord), 0, sizeof searchRecord);
     Move moves[MoveListCapacity];
     int count = legalMoves(gameBoard(), moves);
     iterate(gameContext(), moves, count);
@@ -97,66 +85,4 @@ void publishResult() {
 void publishIteration() {
     publishResult();
     updateThinkingRecord();
-    if (searchRecord.depth > 1) {
-        if (rootBestScore <= referenceScore - ScoreDropMargin) {
-            // A falling score buys more time, even after the time was declared up.
-            setStatus(scoreDropped);
-            clearStatus(timeUp | easyMove);
-        } else {
-            clearStatus(scoreDropped);
-        }
-    }
-}
-
-void periodicCheck() {
-    if (hasControl(abortNow)) return;
-    if (searchPollsInput && pollInput() != 0) {
-        setStatus(inputStop);
-        setControl(abortNow);
-        return;
-    }
-    if (timeLimitsApply()) {
-        int32_t elapsed = searchElapsedMs();
-        if (elapsed >= searchRecord.hardLimit) setStatus(timeUp);
-        // Past the soft limit a stable search stops only while on its first root move:
-        // later moves of the iteration may still change the result.
-        if (elapsed >= searchRecord.softLimit && !hasStatus(scoreDropped | droppedLastIteration) &&
-            rootMoveIndex.load(std::memory_order_relaxed) == 0) {
-            setStatus(timeUp);
-        }
-    }
-    // Without a completed iteration there is no move to play: only input stops the search.
-    if (hasControl(iterationDone) && hasStatus(timeUp)) setControl(abortNow);
-}
-
-bool endOfIterationStops(int depth) {
-    if (hasControl(abortNow)) return true;
-    setControl(iterationDone);
-    if (depth > 1) {
-        if (hasStatus(scoreDropped)) {
-            setStatus(droppedLastIteration);
-        } else {
-            clearStatus(droppedLastIteration);
-        }
-        clearStatus(scoreDropped);
-    } else {
-        // A recapture, or a move far ahead of the second best, needs little thought.
-        bool recapture = moveTo(rootMoves[0]) == rootContext->board.state.captureSquare;
-        bool standsOut = rootMoves[0] != 0 && rootMoves[1] != 0 &&
-                         rootKeys[0] - rootKeys[1] >= EasyMoveMargin;
-        if (recapture || standsOut) setStatus(easyMove);
-    }
-    referenceScore = rootBestScore;
-    if (searchPollsInput && pollInput() != 0) return true;
-    if (timeLimitsApply()) {
-        int64_t elapsed = searchElapsedMs();
-        int64_t soft = searchRecord.softLimit;
-        bool dropped = hasStatus(droppedLastIteration);
-        if (elapsed >= soft && !dropped) setStatus(timeUp);
-        if (elapsed >= (soft * EasyMoveShare) >> 8 && hasStatus(easyMove)) setStatus(timeUp);
-        if (elapsed >= (soft * NextIterationShare) >> 8 && !dropped && !hasStatus(rootResearch)) {
-            setStatus(timeUp);
-        }
-    }
-    return hasStatus(timeUp);
 }

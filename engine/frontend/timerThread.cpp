@@ -4,7 +4,6 @@
 #include "platform/clock.h"
 #include "platform/threads.h"
 
-std::atomic<uint8_t> tickFlag{0};
 std::atomic<uint8_t> timerStopRequest{0};
 std::atomic<uint8_t> timerStopped{1};
 

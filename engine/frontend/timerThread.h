@@ -5,7 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
-extern std::atomic<uint8_t> tickFlag;          // set every 50 ms; cleared by the polling search
+#include "engine/search/searchLimits.h"  // tickFlag, which the thread sets every 50 ms
+
 extern std::atomic<uint8_t> timerStopRequest;  // set by the main thread before it exits
 extern std::atomic<uint8_t> timerStopped;      // 0 while the timer thread runs
 

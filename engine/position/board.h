@@ -1,6 +1,6 @@
 // The Board (position part of a SearchContext) and the undo record of make and unmake.
 #pragma once
-#include "engine/eval/boardFields.h"
+#include "engine/position/evalFields.h"
 #include "engine/position/types.h"
 
 // Bytes that the undo record saves and restores as one unit.

@@ -10,7 +10,7 @@ constexpr int ShortestRepetition = 4;  // plies before a position can first recu
 
 // Earlier positions with the same side to move and no irreversible move since, that equal the
 // current one; stops at `enough`.
-int countRepetitions(const SearchContext& context, int enough) {
+int countRepetitions(const Position& context, int enough) {
     const Board& board = context.board;
     const int clock = board.state.halfmoveClock;
     const int examined = (clock - ShortestRepetition) / 2 + 1;
@@ -26,14 +26,14 @@ int countRepetitions(const SearchContext& context, int enough) {
 
 }  // namespace
 
-bool isDrawBySearchRules(const SearchContext& context) {
+bool isDrawBySearchRules(const Position& context) {
     const int clock = context.board.state.halfmoveClock;
     if (clock < ShortestRepetition) return false;
     if (clock >= FiftyMovePlies) return true;
     return countRepetitions(context, 1) >= 1;
 }
 
-bool isDrawnGame(const SearchContext& context) {
+bool isDrawnGame(const Position& context) {
     const Board& board = context.board;
     const int clock = board.state.halfmoveClock;
     if (clock > FiftyMovePlies) return true;

@@ -51,7 +51,7 @@ uint64_t composePawnKey(const Board& board) {
     return key;
 }
 
-void saveState(SearchContext& context, UndoRecord& record) {
+void saveState(Position& context, UndoRecord& record) {
     const Board& board = context.board;
     record.occupancy[0] = board.bitboards[0];
     record.occupancy[1] = board.bitboards[1];
@@ -66,7 +66,7 @@ void saveState(SearchContext& context, UndoRecord& record) {
     if (board.positionIndex < KeyHistorySize) context.keyHistory[board.positionIndex] = board.key;
 }
 
-int makeMove(SearchContext& context, UndoRecord& record, Move move, int checkHint) {
+int makeMove(Position& context, UndoRecord& record, Move move, int checkHint) {
     Board& board = context.board;
     StateBlock& state = board.state;
     const int side = board.sideToMove;
@@ -187,7 +187,7 @@ int makeMove(SearchContext& context, UndoRecord& record, Move move, int checkHin
     return state.inCheck;
 }
 
-void unmakeMove(SearchContext& context, const UndoRecord& record, Move move) {
+void unmakeMove(Position& context, const UndoRecord& record, Move move) {
     Board& board = context.board;
     const int side = board.sideToMove ^ 1;
     const int other = side ^ 1;
@@ -259,7 +259,7 @@ void unmakeMove(SearchContext& context, const UndoRecord& record, Move move) {
     if (board.positionIndex >= KeyHistorySize) board.key = composeKey(board);
 }
 
-void makeNull(SearchContext& context) {
+void makeNull(Position& context) {
     Board& board = context.board;
     ++board.ply;
     ++board.positionIndex;
@@ -274,7 +274,7 @@ void makeNull(SearchContext& context) {
     board.state.inCheck = 0;
 }
 
-void unmakeNull(SearchContext& context, const UndoRecord& record) {
+void unmakeNull(Position& context, const UndoRecord& record) {
     Board& board = context.board;
     --board.positionIndex;
     --board.ply;

@@ -1,6 +1,6 @@
 set(positionSources
   engine/position/tables.cpp
-  engine/position/setPosition.cpp
+  engine/position/readFen.cpp
   engine/position/boardCheck.cpp
   engine/position/attacks.cpp
   engine/position/see.cpp
@@ -8,4 +8,13 @@ set(positionSources
   engine/position/legality.cpp
   engine/position/makeMove.cpp
   engine/position/drawRules.cpp
+)
+# The piece-square tables that the style's incremental board fields sum.
+set(positionSources_ACTIVE
+)
+set(positionSources_PASSIVE
+  engine/position/evalFieldsPassive.cpp
+)
+set(positionSources_INERT
+  engine/position/evalFieldsInert.cpp
 )

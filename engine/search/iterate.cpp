@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "engine/eval/evaluate.h"
-#include "engine/frontend/gameRecord.h"
-#include "engine/frontend/timeControl.h"
 #include "engine/position/makeMove.h"
 #include "engine/search/mainSearch.h"
 #include "engine/search/movePicker.h"
@@ -72,8 +70,8 @@ void runIterations(SearchContext& root, const Move* moves, int count, int limit)
 
 void iterate(SearchContext& root, const Move* moves, int count) {
     if (count > RootMoveCapacity - 1) count = RootMoveCapacity - 1;
-    const int limit = searchRecord.maxDepth < SingleMoveDepthLimit || count >= 2
-                          ? searchRecord.maxDepth
+    const int limit = searchLimits.maxDepth < SingleMoveDepthLimit || count >= 2
+                          ? searchLimits.maxDepth
                           : SingleMoveDepthLimit;
     savedBoard = root.board;
     savedCheckThreshold = root.quiescenceCheckThreshold;
@@ -86,7 +84,7 @@ void iterate(SearchContext& root, const Move* moves, int count) {
     referenceScore = 0;
     searchStart = tickMs();
     if constexpr (EvalStyle == Style::Active) {
-        evalSearchStart(root.board.sideToMove, root.board.state.castling);
+        evalSearchStart(root.board.sideToMove, root.board.state.castling, searchLimits.computerOpponent);
     }
     singleReplyRoot = root.board.state.inCheck && count <= 1 ? 1 : 0;
 
@@ -145,7 +143,7 @@ void rootSearch(SearchContext& root, int depth) {
                 rootBestScore = value;
                 rootBestDepth = uint32_t(depth);
                 setLine(rootPv, move, childPv);
-                publishIteration();
+                noteNewBestResult();
             }
             best = value;
             if (value > alpha) {

@@ -128,7 +128,7 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
     Board& board = context.board;
     // Step 1. Entry: depth limit, quiescence, the tick, draws, mate distance.
     pv[0] = 0;
-    if (board.ply > MaxSearchPly) return evaluate(context);
+    if (board.ply > MaxSearchPly) return evaluate(context.board);
     if (depth < 1) {
         context.quiescenceCheckThreshold = 0;
         return quiescenceFrom(context, beta - 1, beta, pv);
@@ -159,7 +159,7 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
     int inCheck = board.state.inCheck;
 
     // Step 3. Razoring: at depth 1 a position far below beta is left to the quiescence search.
-    if (depth == 1 && evaluate(context) < beta - RazorMargin) {
+    if (depth == 1 && evaluate(context.board) < beta - RazorMargin) {
         int value = quiescenceFrom(context, beta - 1, beta, pv);
         if (value < beta) return value;
     }
@@ -214,7 +214,7 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
         if (depth <= FutilityDepth && !inCheck && !extended && isQuietMove(board, move) && !passed) {
             if (!futilityComputed) {
                 int margin = depth == 1 ? FutilityMarginDepth1 : (depth + 4) * FutilityMarginPerDepth;
-                futilityValue = evaluate(context) + margin;
+                futilityValue = evaluate(context.board) + margin;
                 futilityComputed = true;
             }
             if (futilityValue < beta) {
@@ -260,7 +260,7 @@ int pvSearch(SearchContext& context, int alpha, int beta, int depth, Move* pv,
     Board& board = context.board;
     // Step 1. Entry: depth limit, quiescence, draws, mate distance.
     pv[0] = 0;
-    if (board.ply > MaxSearchPly) return evaluate(context);
+    if (board.ply > MaxSearchPly) return evaluate(context.board);
     if (depth <= 0) {
         context.quiescenceCheckThreshold = -1;
         return quiescenceFrom(context, alpha, beta, pv);

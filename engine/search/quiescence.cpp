@@ -67,7 +67,7 @@ int deltaValue(const Board& board, Move move, int staticValue) {
 int quiesce(SearchContext& context, int alpha, int beta, int checkDepth, Move* pv) {
     Board& board = context.board;
     pv[0] = 0;
-    if (board.ply > MaxSearchPly) return evaluate(context);
+    if (board.ply > MaxSearchPly) return evaluate(context.board);
     if (isDrawAtNode(context)) return 0;
     int mateBound = matedNextScore(board);
     if (mateBound > alpha) {
@@ -83,7 +83,7 @@ int quiesce(SearchContext& context, int alpha, int beta, int checkDepth, Move* p
 
     // Stand pat: the side to move may decline every capture.
     int alphaEntry = alpha;
-    int staticValue = evaluate(context);
+    int staticValue = evaluate(context.board);
     if (staticValue > alpha) {
         if (staticValue >= beta) return staticValue;
         alpha = staticValue;
@@ -133,7 +133,7 @@ int quiesce(SearchContext& context, int alpha, int beta, int checkDepth, Move* p
 int quiesceEvasions(SearchContext& context, int alpha, int beta, int checkDepth, Move* pv) {
     Board& board = context.board;
     pv[0] = 0;
-    if (board.ply > MaxSearchPly) return evaluate(context);
+    if (board.ply > MaxSearchPly) return evaluate(context.board);
     if (isDrawAtNode(context)) return 0;
     Move evasions[MoveListCapacity];
     bool generated = false;

@@ -1,20 +1,22 @@
-// One SearchContext per search thread: the board, the search's per-thread statistics and
-// the key history. Context 0 is the game board.
+// One SearchContext per search thread: the position (board and key history) and the search's
+// per-thread statistics. Context 0 is the game board.
 #pragma once
 #include "engine/buildConfig.h"
-#include "engine/position/board.h"
+#include "engine/position/position.h"
 
 constexpr int KillerPlies = 250;
 constexpr int HistorySize = 12 * 4096;
 
-struct SearchContext {
-    Board board;
+struct SearchContext : Position {
     int32_t quiescenceCheckThreshold;
     Move killers[KillerPlies][2];
     uint16_t history[HistorySize];
     uint32_t cutStats[HistorySize];  // hits in the low half, tries in the high half
-    uint64_t keyHistory[KeyHistorySize];  // entry i: key of the position whose positionIndex was i
 };
+
+// Empties the killers, history and quiescence threshold, and gives every cut statistic one hit
+// in one try.
+void clearSearchStatistics(SearchContext& context);
 
 extern SearchContext searchContexts[ContextCount];
 

@@ -1,9 +1,23 @@
-// The resume point of the root search and the unwind to it.
+// The time rules of a running search, the resume point of the root search and the unwind to it.
 #include "engine/search/searchStop.h"
 
-#include "engine/frontend/timeControl.h"
+#include "engine/search/iterate.h"
+#include "engine/search/rootResult.h"
 
 std::jmp_buf rootResumePoint;
+
+namespace {
+
+constexpr int EasyMoveMargin = 150;           // depth-1 score lead that makes a move easy
+constexpr int64_t EasyMoveShare = 51;         // of 256: about a fifth of the soft limit
+constexpr int64_t NextIterationShare = 154;   // of 256: about 60 %; past it no new iteration
+
+// Thinking on the own clock (not pondering): the time limits apply.
+bool timeLimitsApply() { return searchLimits.mode == 1; }
+
+bool inputWaits() { return searchLimits.pollInput != nullptr && searchLimits.pollInput() != 0; }
+
+}  // namespace
 
 void unwindSearch() { std::longjmp(rootResumePoint, 1); }
 
@@ -11,4 +25,70 @@ void runStopCheck() {
     tickFlag.store(0, std::memory_order_relaxed);
     periodicCheck();
     if (hasControl(abortNow)) unwindSearch();
+}
+
+void noteNewBestResult() {
+    if (searchLimits.newBestResult != nullptr) searchLimits.newBestResult();
+    if (rootBestDepth > 1) {
+        if (rootBestScore <= referenceScore - ScoreDropMargin) {
+            // A falling score buys more time, even after the time was declared up.
+            setStatus(scoreDropped);
+            clearStatus(timeUp | easyMove);
+        } else {
+            clearStatus(scoreDropped);
+        }
+    }
+}
+
+void periodicCheck() {
+    if (hasControl(abortNow)) return;
+    if (inputWaits()) {
+        setStatus(inputStop);
+        setControl(abortNow);
+        return;
+    }
+    if (timeLimitsApply()) {
+        int32_t elapsed = searchElapsedMs();
+        if (elapsed >= searchLimits.hardLimit) setStatus(timeUp);
+        // Past the soft limit a stable search stops only while on its first root move:
+        // later moves of the iteration may still change the result.
+        if (elapsed >= searchLimits.softLimit && !hasStatus(scoreDropped | droppedLastIteration) &&
+            rootMoveIndex.load(std::memory_order_relaxed) == 0) {
+            setStatus(timeUp);
+        }
+    }
+    // Without a completed iteration there is no move to play: only input stops the search.
+    if (hasControl(iterationDone) && hasStatus(timeUp)) setControl(abortNow);
+}
+
+bool endOfIterationStops(int depth) {
+    if (hasControl(abortNow)) return true;
+    setControl(iterationDone);
+    if (depth > 1) {
+        if (hasStatus(scoreDropped)) {
+            setStatus(droppedLastIteration);
+        } else {
+            clearStatus(droppedLastIteration);
+        }
+        clearStatus(scoreDropped);
+    } else {
+        // A recapture, or a move far ahead of the second best, needs little thought.
+        bool recapture = moveTo(rootMoves[0]) == rootContext->board.state.captureSquare;
+        bool standsOut = rootMoves[0] != 0 && rootMoves[1] != 0 &&
+                         rootKeys[0] - rootKeys[1] >= EasyMoveMargin;
+        if (recapture || standsOut) setStatus(easyMove);
+    }
+    referenceScore = rootBestScore;
+    if (inputWaits()) return true;
+    if (timeLimitsApply()) {
+        int64_t elapsed = searchElapsedMs();
+        int64_t soft = searchLimits.softLimit;
+        bool dropped = hasStatus(droppedLastIteration);
+        if (elapsed >= soft && !dropped) setStatus(timeUp);
+        if (elapsed >= (soft * EasyMoveShare) >> 8 && hasStatus(easyMove)) setStatus(timeUp);
+        if (elapsed >= (soft * NextIterationShare) >> 8 && !dropped && !hasStatus(rootResearch)) {
+            setStatus(timeUp);
+        }
+    }
+    return hasStatus(timeUp);
 }

@@ -1,16 +1,26 @@
-// Stopping a running search. The search unwinds with longjmp to the resume point that
-// iterate marks: every frame in between holds only trivially destructible records, so
-// cutting the stack back skips nothing that needs cleaning up; iterate restores the board.
+// Stopping a running search: the time rules, the periodic check and the unwind. The search
+// unwinds with longjmp to the resume point that iterate marks: every frame in between holds only
+// trivially destructible records, so cutting the stack back skips nothing that needs cleaning
+// up; iterate restores the board.
 #pragma once
 #include <csetjmp>
 
-#include "engine/frontend/timerThread.h"
-#include "engine/search/searchContext.h"
+#include "engine/search/searchLimits.h"
+
+// A score this far below the last iteration's buys more time.
+constexpr int ScoreDropMargin = 50;
 
 extern std::jmp_buf rootResumePoint;
 
 // Cuts the search back to iterate's resume point.
 [[noreturn]] void unwindSearch();
+
+// On the 50-ms tick, main thread only: input, then the time limits. May set abortNow.
+void periodicCheck();
+// After iteration `depth` has finished: answers true when the search must stop.
+bool endOfIterationStops(int depth);
+// After a new best root result: tells the driver, then keeps the score-drop bookkeeping.
+void noteNewBestResult();
 
 // The periodic check, then the unwind when it demands a stop. Main thread only.
 void runStopCheck();

@@ -7,10 +7,10 @@ set(searchSources
   engine/search/quiescencePicker.cpp
   engine/search/quiescence.cpp
   engine/search/mainSearch.cpp
+  engine/search/searchLimits.cpp
   engine/search/searchStop.cpp
   engine/search/iterate.cpp
   engine/search/materialLine.cpp
-  engine/search/fixedDepthSearch.cpp
 )
 # Compiled into the MP builds only.
 set(parallelSources

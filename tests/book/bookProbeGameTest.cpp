@@ -1,4 +1,4 @@
-// probeBook on the game record with "Quillon.dat" in the current directory (the MP builds'
+// probeBook as the driver asks it, from the game record, with "Quillon.dat" in the current directory (the MP builds'
 // file name): the ply limit, the computer limit and a missing file.
 #include <gtest/gtest.h>
 
@@ -7,13 +7,19 @@
 #include "book/bookProbe.h"
 #include "engine/frontend/gameRecord.h"
 #include "engine/position/moveGen.h"
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
 #include "engine/position/tables.h"
 #include "tests/book/testBookFile.h"
 
 using namespace bookTest;
 
 namespace {
+
+// The probe as the driver asks it, from the game record.
+Move probeGame() {
+    return probeBook(gameRecord.gameMoves, gameRecord.gamePly, gameRecord.legalList, gameRecord.legalCount,
+                     (gameRecord.modeFlags & computerOpponent) != 0, bookFilePath());
+}
 
 class BookProbeGame : public testing::Test {
 protected:
@@ -26,7 +32,7 @@ protected:
         buildCastling();
         gameRecord.gamePly = 0;
         gameRecord.modeFlags = bookActive;
-        static SearchContext context;
+        static Position context;
         readFen(context, StartPositionText);
         gameRecord.legalCount = legalMoves(context.board, gameRecord.legalList);
     }
@@ -40,10 +46,10 @@ protected:
 
 TEST_F(BookProbeGame, PlaysFromQuillonDatInTheCurrentDirectory) {
     EXPECT_EQ(std::string(bookFilePath()), "Quillon.dat");
-    EXPECT_EQ(probeBook(), 0) << "no file yet";
+    EXPECT_EQ(probeGame(), 0) << "no file yet";
     writeFile(directory / "Quillon.dat", bookBytes(1, {record("e2e4", 5)}));
-    EXPECT_EQ(probeBook(), engineMove("e2e4"));
-    EXPECT_EQ(probeBook(), engineMove("e2e4")) << "a second probe reopens the file";
+    EXPECT_EQ(probeGame(), engineMove("e2e4"));
+    EXPECT_EQ(probeGame(), engineMove("e2e4")) << "a second probe reopens the file";
 }
 
 TEST_F(BookProbeGame, AnswersNoneFromGamePly128On) {
@@ -57,12 +63,12 @@ TEST_F(BookProbeGame, AnswersNoneFromGamePly128On) {
     gameRecord.legalList[0] = engineMove(shuffle[3]);
     gameRecord.legalCount = 1;
     gameRecord.gamePly = BookPlyLimit - 1;
-    EXPECT_EQ(probeBook(), engineMove(shuffle[3]));
+    EXPECT_EQ(probeGame(), engineMove(shuffle[3]));
 
     gameRecord.legalList[0] = engineMove(shuffle[0]);
     gameRecord.gamePly = BookPlyLimit;
     uint32_t seed = randomSeed;
-    EXPECT_EQ(probeBook(), 0);
+    EXPECT_EQ(probeGame(), 0);
     EXPECT_EQ(randomSeed, seed) << "the book was not read";
 }
 
@@ -72,9 +78,9 @@ TEST_F(BookProbeGame, AgainstAComputerOnlyTheThreeHeaviestArePlayed) {
                             record("b2b3", 70), record("e2e3", 20), record("c2c3", 60), record("d2d3", 40)}));
     std::set<Move> computer, human;
     gameRecord.modeFlags = bookActive | computerOpponent;
-    for (int i = 0; i < 600; ++i) computer.insert(probeBook());
+    for (int i = 0; i < 600; ++i) computer.insert(probeGame());
     gameRecord.modeFlags = bookActive;
-    for (int i = 0; i < 2000; ++i) human.insert(probeBook());
+    for (int i = 0; i < 2000; ++i) human.insert(probeGame());
     EXPECT_EQ(computer, (std::set<Move>{engineMove("b1a3"), engineMove("b2b3"), engineMove("c2c3")}));
     EXPECT_EQ(human.size(), 7u);
 }

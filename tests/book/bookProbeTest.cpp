@@ -8,7 +8,7 @@
 #include "book/bookFile.h"
 #include "book/bookProbe.h"
 #include "engine/position/moveGen.h"
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
 #include "engine/position/tables.h"
 #include "platform/process.h"
 #include "tests/book/testBookFile.h"
@@ -165,7 +165,7 @@ protected:
         buildCastling();
     }
     int legalIn(const char* fen, Move* list) {
-        static SearchContext context;
+        static Position context;
         readFen(context, fen);
         return legalMoves(context.board, list);
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "book/bookFormat.h"
+#include "engine/position/types.h"
 
 namespace bookTest {
 

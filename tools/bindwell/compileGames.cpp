@@ -5,7 +5,7 @@
 
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
 #include "engine/position/tables.h"
 #include "tools/bindwell/sanMove.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 // The replay board; the start position is set up once and copied in for every game.
 struct Replay {
-    SearchContext context;
+    Position context;
     Board start;
     UndoRecord undo;
     Move legal[MoveListCapacity];

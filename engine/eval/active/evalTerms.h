@@ -1,7 +1,7 @@
 // The Active evaluation term by term, for the developer tool and the tests: every contribution
 // in White's view as the frame adds it, and the final side-to-move value.
 #pragma once
-#include "engine/search/searchContext.h"
+#include "engine/position/board.h"
 
 enum class EvalExit {
     Full,             // every term, cached
@@ -40,4 +40,4 @@ struct EvalTerms {
 
 // Evaluates from scratch, neither reading nor writing the caches, and reports every term; the
 // result equals evaluate's on cleared caches.
-int evaluateTerms(SearchContext& context, EvalTerms& terms);
+int evaluateTerms(const Board& board, EvalTerms& terms);

@@ -49,8 +49,7 @@ int oppositeBishops(const Board& board, const MaterialInfo& material, int score)
     return score;
 }
 
-int evaluateFrame(SearchContext& context, EvalTerms& terms, bool useCaches) {
-    const Board& board = context.board;
+int evaluateFrame(const Board& board, EvalTerms& terms, bool useCaches) {
     int halfmoveClock = board.state.halfmoveClock;
     if (useCaches) {
         int cached = probeEvalCache(board.key, board.materialSig);
@@ -95,28 +94,28 @@ int evaluateFrame(SearchContext& context, EvalTerms& terms, bool useCaches) {
 
     // Pawns, passers and majorities.
     PawnInfo record;
-    terms.pawnStructure = useCaches ? pawnStructure(context, record, material)
+    terms.pawnStructure = useCaches ? pawnStructure(board, record, material)
                                     : analysePawnStructure(board, record, material);
     if (record.passedFiles[Black] | record.passedFiles[White]) {
-        terms.passers = passerTerms(context, material, record);
+        terms.passers = passerTerms(board, material, record);
         if ((!hasPieces(material, White) && record.passedFiles[Black]) ||
             (!hasPieces(material, Black) && record.passedFiles[White]))
-            terms.race = pawnRace(context, record, material);
+            terms.race = pawnRace(board, record, material);
     }
     terms.majority = majorityTerm(record, material);
     if (!hasPieces(material, White) && !hasPieces(material, Black)) terms.kingCutOff = kingCutOff(board, record);
     else terms.spreadPassers = spreadPassers(record, material);
 
     // Pieces and kings.
-    terms.trappedBishops = trappedBishops(context);
+    terms.trappedBishops = trappedBishops(board);
     if (rootCastling & (CastleBlackShort | CastleBlackLong))
-        terms.developmentBlack = development(context, record, Black);
+        terms.developmentBlack = development(board, record, Black);
     if (rootCastling & (CastleWhiteShort | CastleWhiteLong))
-        terms.developmentWhite = development(context, record, White);
-    if (material.endgame == 0) terms.shelter = kingShelter(context, record, material);
+        terms.developmentWhite = development(board, record, White);
+    if (material.endgame == 0) terms.shelter = kingShelter(board, record, material);
     else terms.endgameKings = endgameKings(board, material);
     terms.backRank = backRank(board);
-    terms.pieces = pieceTerms(context, material, record, terms.attackPoints);
+    terms.pieces = pieceTerms(board, material, record, terms.attackPoints);
     terms.kingAttack = kingAttack(material, terms.attackPoints);
     terms.shelterIndex[Black] = material.shelter[Black];
     terms.shelterIndex[White] = material.shelter[White];
@@ -146,13 +145,13 @@ void clearEvalCaches() {
     clearPawnCache();
 }
 
-int evaluate(SearchContext& context) {
+int evaluate(const Board& board) {
     EvalTerms terms{};
-    return evaluateFrame(context, terms, true);
+    return evaluateFrame(board, terms, true);
 }
 
-int evaluateTerms(SearchContext& context, EvalTerms& terms) {
+int evaluateTerms(const Board& board, EvalTerms& terms) {
     terms = EvalTerms{};
-    terms.final = evaluateFrame(context, terms, false);
+    terms.final = evaluateFrame(board, terms, false);
     return terms.final;
 }

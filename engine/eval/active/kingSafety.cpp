@@ -90,8 +90,7 @@ const SquareTable& endgameKingTable(Bitboard allPawns) {
 
 }  // namespace
 
-int development(const SearchContext& context, const PawnInfo& record, int colour) {
-    const Board& board = context.board;
+int development(const Board& board, const PawnInfo& record, int colour) {
     Bitboard ownPawns = pawnsOf(board, colour);
     Bitboard minors = piecesOf(board, Knight, colour) | piecesOf(board, Bishop, colour);
     Bitboard occupancy = occupied(board);
@@ -117,8 +116,7 @@ int development(const SearchContext& context, const PawnInfo& record, int colour
     return colour == White ? -penalty : penalty;
 }
 
-int kingShelter(const SearchContext& context, const PawnInfo& record, MaterialInfo& material) {
-    const Board& board = context.board;
+int kingShelter(const Board& board, const PawnInfo& record, MaterialInfo& material) {
     for (int colour = Black; colour <= White; ++colour)
         material.shelter[colour] = shelterIndex(board, record, material, colour);
     return shelterPenalty[Black][clampIndex(material.shelter[Black])] -

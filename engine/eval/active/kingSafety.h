@@ -5,9 +5,9 @@
 #include "engine/eval/active/pawnStructure.h"
 
 // Development score of one colour (White's view).
-int development(const SearchContext& context, const PawnInfo& record, int colour);
+int development(const Board& board, const PawnInfo& record, int colour);
 // Middlegame only: fills material.shelter and material.kingRef; answers the shelter score.
-int kingShelter(const SearchContext& context, const PawnInfo& record, MaterialInfo& material);
+int kingShelter(const Board& board, const PawnInfo& record, MaterialInfo& material);
 // Endgame only: the king tables chosen by the wings that hold pawns (White's view).
 int endgameKings(const Board& board, const MaterialInfo& material);
 // Kings on their back rank: shut in by own pawns, own rook shut in by the king (White's view).

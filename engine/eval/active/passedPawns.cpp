@@ -176,14 +176,12 @@ bool firstQueenWins(const Board& board, const Racer& first, const Racer& second,
 
 }  // namespace
 
-int passerTerms(const SearchContext& context, const MaterialInfo& material, const PawnInfo& record) {
-    const Board& board = context.board;
+int passerTerms(const Board& board, const MaterialInfo& material, const PawnInfo& record) {
     if (isHeldRookEnding(board, material)) return 0;
     return passersOf(board, material, record, White) - passersOf(board, material, record, Black);
 }
 
-int pawnRace(const SearchContext& context, const PawnInfo& record, const MaterialInfo& material) {
-    const Board& board = context.board;
+int pawnRace(const Board& board, const PawnInfo& record, const MaterialInfo& material) {
     bool noPieces = !hasPieces(material, White) && !hasPieces(material, Black);
     if (noPieces && material.pawnCount[Black] != 0 && material.pawnCount[White] == 0 &&
         kingLeadsPawn(board, Black))

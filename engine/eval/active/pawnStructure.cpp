@@ -364,8 +364,7 @@ void clearPawnCache() {
         for (std::atomic<uint32_t>& word : entry.words) word.store(0, std::memory_order_relaxed);
 }
 
-int pawnStructure(const SearchContext& context, PawnInfo& record, const MaterialInfo& material) {
-    const Board& board = context.board;
+int pawnStructure(const Board& board, PawnInfo& record, const MaterialInfo& material) {
     PawnCacheEntry& entry = pawnCache[board.pawnKey & (PawnCacheEntries - 1)];
     uint32_t keyHigh = uint32_t(board.pawnKey >> 32);
     uint16_t keyMid = uint16_t(board.pawnKey >> 16);

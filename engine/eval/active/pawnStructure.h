@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/eval/active/material.h"
-#include "engine/search/searchContext.h"
+#include "engine/position/board.h"
 
 struct PawnInfo {
     uint32_t keyHigh;           // high 32 bits of pawnKey
@@ -41,7 +41,7 @@ extern PawnCacheEntry pawnCache[PawnCacheEntries];
 
 void clearPawnCache();
 // Fills `record` from the cache or by analysis; answers the pawn score (White's view).
-int pawnStructure(const SearchContext& context, PawnInfo& record, const MaterialInfo& material);
+int pawnStructure(const Board& board, PawnInfo& record, const MaterialInfo& material);
 // The analysis behind a cache miss: fills every field of `record` but the key words and score.
 int analysePawnStructure(const Board& board, PawnInfo& record, const MaterialInfo& material);
 // Outside passers and majorities (White's view), weighed by the defender's remaining pieces.

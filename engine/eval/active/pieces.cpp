@@ -230,8 +230,7 @@ int walkPieces(PieceWalk& walk, int type, int colour, Scorer scorer) {
 
 }  // namespace
 
-int trappedBishops(const SearchContext& context) {
-    const Board& board = context.board;
+int trappedBishops(const Board& board) {
     // Bishop square and the pawn square that shuts it in, White's bishops first.
     constexpr int traps[4][2] = {{48, 41}, {57, 50}, {55, 46}, {62, 53}};
     int score = 0;
@@ -250,9 +249,8 @@ int trappedBishops(const SearchContext& context) {
     return score;
 }
 
-int pieceTerms(const SearchContext& context, const MaterialInfo& material, const PawnInfo& record,
+int pieceTerms(const Board& board, const MaterialInfo& material, const PawnInfo& record,
                int attackPoints[2]) {
-    const Board& board = context.board;
     PieceWalk walk{board, material, record, {0, 0}, {0, 0}, 0};
     for (int colour = Black; colour <= White; ++colour) {
         int enemy = otherColour(colour);

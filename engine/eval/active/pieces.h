@@ -5,8 +5,8 @@
 #include "engine/eval/active/pawnStructure.h"
 
 // Trapped-bishop score (White's view).
-int trappedBishops(const SearchContext& context);
+int trappedBishops(const Board& board);
 // Piece score (White's view); leaves each side's points against the enemy king in attackPoints.
 // Needs material.shelter and material.kingRef from the king step.
-int pieceTerms(const SearchContext& context, const MaterialInfo& material, const PawnInfo& record,
+int pieceTerms(const Board& board, const MaterialInfo& material, const PawnInfo& record,
                int attackPoints[2]);

@@ -3,7 +3,6 @@
 
 #include "engine/eval/active/evalTables.h"
 #include "engine/eval/evaluate.h"
-#include "engine/frontend/gameRecord.h"
 
 int rootSide;
 int rootCastling;
@@ -18,8 +17,8 @@ constexpr int OpponentShelterCutPercent = 40;
 
 }  // namespace
 
-void evalSearchStart(int side, int castling) {
-    computerOpponentAtStart = (gameRecord.modeFlags & computerOpponent) != 0;
+void evalSearchStart(int side, int castling, bool computerOpponent) {
+    computerOpponentAtStart = computerOpponent;
     rootSide = side;
     rootCastling = castling;
     for (int i = 0; i < 64; ++i) {

@@ -8,6 +8,6 @@ extern int rootCastling;  // castling rights at the root
 // King-shelter penalty by index: in full for rootSide, about 60 % for the other colour.
 extern int32_t shelterPenalty[2][64];
 
-// The driver's "opponent is a computer" mode flag as it stood when the search started: the
-// interpreter may change the flag while search threads evaluate.
+// The "opponent is a computer" flag as it stood when the search started: the interpreter may
+// change the driver's flag while search threads evaluate.
 bool isComputerOpponent();

@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "engine/eval/evaluate.h"
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
+#include "engine/frontend/setPosition.h"
+#include "engine/search/searchContext.h"
 #include "engine/position/tables.h"
 #include "engine/search/transpositionTable.h"
 

@@ -11,7 +11,9 @@
 #include "engine/frontend/commandLoop.h"
 #include "engine/frontend/gameRecord.h"
 #include "engine/frontend/processFrame.h"
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
+#include "engine/frontend/setPosition.h"
+#include "engine/search/searchLimits.h"
 #include "engine/position/tables.h"
 #include "engine/search/transpositionTable.h"
 
@@ -176,7 +178,7 @@ TEST_F(Interpreter, PonderHitTurnsTheSearchIntoThinking) {
     gameRecord.ponderLegalList[1] = move("d2d4");
     gameRecord.ponderLegalList[2] = move("a2a3");
     gameRecord.state = Pondering;
-    searchRecord.mode = 0;
+    searchLimits.mode = 0;
 
     EXPECT_EQ(interpret("d2d4"), 1);  // another move stops the ponder search
     EXPECT_EQ(gameRecord.state, Pondering);
@@ -184,7 +186,7 @@ TEST_F(Interpreter, PonderHitTurnsTheSearchIntoThinking) {
 
     EXPECT_EQ(interpret("e2e4"), 0);
     EXPECT_EQ(gameRecord.state, Thinking);
-    EXPECT_EQ(searchRecord.mode, 1);
+    EXPECT_EQ(searchLimits.mode, 1);
     EXPECT_EQ(gameRecord.legalCount, 3);
     EXPECT_EQ(gameRecord.legalList[2], gameRecord.ponderLegalList[2]);
 }

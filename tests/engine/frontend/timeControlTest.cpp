@@ -1,5 +1,5 @@
 // Time control: the limits from the clocks, the periodic check, the end-of-iteration rules
-// and the score-drop bookkeeping of publication.
+// and the score-drop bookkeeping at each new best result.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,6 +8,7 @@
 #include "engine/frontend/timeControl.h"
 #include "engine/search/iterate.h"
 #include "engine/search/rootResult.h"
+#include "engine/search/searchStop.h"
 #include "platform/clock.h"
 #include "../search/searchTestSupport.h"
 
@@ -63,9 +64,11 @@ protected:
         rootMoveIndex = 0;
         referenceScore = 0;
         rootContext = &gameContext();
-        searchRecord.mode = 1;
-        searchRecord.softLimit = 1000;
-        searchRecord.hardLimit = 4000;
+        searchLimits = SearchLimits{};
+        searchLimits.mode = 1;
+        searchLimits.softLimit = 1000;
+        searchLimits.hardLimit = 4000;
+        searchLimits.newBestResult = publishIteration;
         // Two root moves far apart unless a test says otherwise.
         rootMoves[0] = searchTest::gameMoveFromText("e2e4");
         rootMoves[1] = searchTest::gameMoveFromText("d2d4");
@@ -104,7 +107,7 @@ TEST_F(SearchClock, SoftLimitCutsOnlyOnTheFirstRootMoveOfAStableSearch) {
 
 TEST_F(SearchClock, PonderingIgnoresTheClock) {
     setControl(iterationDone);
-    searchRecord.mode = 0;
+    searchLimits.mode = 0;
     startedAgo(100000);
     periodicCheck();
     EXPECT_FALSE(hasStatus(timeUp));
@@ -142,7 +145,7 @@ TEST_F(SearchClock, ADroppedScoreBuysTimePastTheSoftLimit) {
     rootBestScore = -30;
     referenceScore = 40;
     setStatus(timeUp | easyMove);
-    publishIteration();
+    noteNewBestResult();
     EXPECT_TRUE(hasStatus(scoreDropped));
     EXPECT_FALSE(hasStatus(timeUp | easyMove));
     startedAgo(1200);
@@ -151,7 +154,7 @@ TEST_F(SearchClock, ADroppedScoreBuysTimePastTheSoftLimit) {
     EXPECT_FALSE(hasStatus(scoreDropped));
     EXPECT_EQ(referenceScore, -30);
     rootBestScore = -20;
-    publishIteration();
+    noteNewBestResult();
     EXPECT_FALSE(hasStatus(scoreDropped));
     EXPECT_TRUE(endOfIterationStops(5));
 }

@@ -40,9 +40,9 @@ TEST(Attacks, AttackersMatchASquareBySquareWalkInEveryTreeNode) {
     buildAllTables();
     long queries = 0;
     for (const TreePosition& position : treePositions) {
-        SearchContext& context = scratchContext(0);
+        Position& context = scratchContext(0);
         readFen(context, position.fen);
-        forEachNode(context, position.depth > 2 ? 2 : position.depth, [&](SearchContext& node) {
+        forEachNode(context, position.depth > 2 ? 2 : position.depth, [&](Position& node) {
             const Board& board = node.board;
             for (int square = 0; square < 64; ++square) {
                 Bitboard expected[2] = {0, 0};

@@ -10,14 +10,14 @@ using namespace positionTest;
 
 namespace {
 
-void play(SearchContext& context, const char* text) {
+void play(Position& context, const char* text) {
     UndoRecord record;  // never taken back here
     saveState(context, record);
     makeMove(context, record, wordOf(text), -1);
 }
 
 TEST(DrawRules, KnightShuffleDrawsForTheSearchAtOnceAndForTheDriverOnTheFourthOccurrence) {
-    SearchContext& context = setUpContext(StartPositionText);
+    Position& context = setUpContext(StartPositionText);
     const uint64_t startKey = context.board.key;
     const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     for (int cycle = 1; cycle <= 3; ++cycle) {
@@ -32,7 +32,7 @@ TEST(DrawRules, KnightShuffleDrawsForTheSearchAtOnceAndForTheDriverOnTheFourthOc
 }
 
 TEST(DrawRules, RepetitionIsNotSeenPastAPawnMove) {
-    SearchContext& context = setUpContext(StartPositionText);
+    Position& context = setUpContext(StartPositionText);
     for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8", "e2e3", "e7e6"}) play(context, move);
     for (const char* move : {"g1f3", "g8f6", "f3g1"}) play(context, move);
     EXPECT_FALSE(isDrawBySearchRules(context));
@@ -41,7 +41,7 @@ TEST(DrawRules, RepetitionIsNotSeenPastAPawnMove) {
 }
 
 TEST(DrawRules, NoRepetitionAcrossANullMove) {
-    SearchContext& context = setUpContext(StartPositionText);
+    Position& context = setUpContext(StartPositionText);
     play(context, "g1f3");
     play(context, "g8f6");
     UndoRecord record;
@@ -70,7 +70,7 @@ TEST(DrawRules, FiftyMoveRuleWithAndWithoutMate) {
         {"short clock", "7k/8/8/8/8/8/8/K7 b - - 0 1", 3, false, false},
     };
     for (const Case& item : cases) {
-        SearchContext& context = setUpContext(item.fen);
+        Position& context = setUpContext(item.fen);
         context.board.state.halfmoveClock = int16_t(item.clock);
         context.board.positionIndex = int16_t(item.clock);  // a history as long as the clock
         EXPECT_EQ(isDrawBySearchRules(context), item.searchDraw) << item.what;

@@ -48,9 +48,9 @@ TEST(Legality, ValidMoveAcceptsExactlyTheLegalWords) {
     buildAllTables();
     long nodes = 0;
     for (const auto& [fen, depth] : allTrees()) {
-        SearchContext& context = scratchContext(0);
+        Position& context = scratchContext(0);
         readFen(context, fen);
-        forEachNode(context, std::min(depth, 2), [&](SearchContext& node) {
+        forEachNode(context, std::min(depth, 2), [&](Position& node) {
             const Board& board = node.board;
             if (board.state.inCheck) return;
             ++nodes;
@@ -81,9 +81,9 @@ TEST(Legality, GivesCheckAgreesWithMakeForEveryLegalMove) {
     buildAllTables();
     long checks = 0;
     for (const auto& [fen, depth] : allTrees()) {
-        SearchContext& context = scratchContext(0);
+        Position& context = scratchContext(0);
         readFen(context, fen);
-        forEachNode(context, depth, [&](SearchContext& node) {
+        forEachNode(context, depth, [&](Position& node) {
             Move list[MoveListCapacity];
             const int count = legalMoves(node.board, list);
             for (int i = 0; i < count; ++i) {

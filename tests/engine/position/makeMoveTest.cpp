@@ -19,7 +19,7 @@ int gamePhaseOf(const State& state) {
 }
 
 // Plays the moves with records from `records`, one per move.
-void play(SearchContext& context, UndoRecord* records, std::initializer_list<const char*> moves) {
+void play(Position& context, UndoRecord* records, std::initializer_list<const char*> moves) {
     for (const char* text : moves) {
         saveState(context, *records);
         makeMove(context, *records++, wordOf(text), -1);
@@ -27,13 +27,13 @@ void play(SearchContext& context, UndoRecord* records, std::initializer_list<con
 }
 
 uint64_t keyOfFen(const char* fen) {
-    SearchContext& reference = scratchContext(1);
+    Position& reference = scratchContext(1);
     readFen(reference, fen);
     return reference.board.key;
 }
 
 struct MakeUnmakeWalk {
-    SearchContext& context;
+    Position& context;
     long moves = 0;
 
     void walk(int depth) {
@@ -52,7 +52,7 @@ struct MakeUnmakeWalk {
             const std::string where = fenOf(before) + " " + moveText(move);
 
             ASSERT_TRUE(boardIsConsistent(after)) << where;
-            SearchContext& reference = scratchContext(1);
+            Position& reference = scratchContext(1);
             readFen(reference, fenOf(after).c_str());
             ASSERT_EQ(firstDifference(after, reference.board, false), "") << where;
             ASSERT_EQ(after.pawnKey, composePawnKey(after)) << where;
@@ -77,7 +77,7 @@ TEST(MakeMove, UnmakeRestoresEveryFieldAndMakeMatchesTheFenOfTheNewPosition) {
     buildAllTables();
     long moves = 0;
     for (const TreePosition& position : treePositions) {
-        SearchContext& context = scratchContext(0);
+        Position& context = scratchContext(0);
         readFen(context, position.fen);
         ASSERT_TRUE(boardIsConsistent(context.board)) << position.fen;
         MakeUnmakeWalk walk{context};
@@ -89,7 +89,7 @@ TEST(MakeMove, UnmakeRestoresEveryFieldAndMakeMatchesTheFenOfTheNewPosition) {
 }
 
 TEST(MakeMove, DoubleStepSetsTheEnPassantSquareOnlyWhenAPawnCanTake) {
-    SearchContext& context = setUpContext(StartPositionText);
+    Position& context = setUpContext(StartPositionText);
     UndoRecord records[8];
     play(context, records, {"e2e4"});
     EXPECT_EQ(context.board.state.epSquare, NoSquare);
@@ -106,7 +106,7 @@ TEST(MakeMove, DoubleStepSetsTheEnPassantSquareOnlyWhenAPawnCanTake) {
 }
 
 TEST(MakeMove, CastlingMovesTheRookAndRookCapturesClearRights) {
-    SearchContext& context = setUpContext("r3k2r/7p/8/8/8/8/6B1/R3K2R w KQkq - 0 1");
+    Position& context = setUpContext("r3k2r/7p/8/8/8/8/6B1/R3K2R w KQkq - 0 1");
     UndoRecord records[3];
     play(context, records, {"e1g1"});
     const Board& board = context.board;
@@ -120,7 +120,7 @@ TEST(MakeMove, CastlingMovesTheRookAndRookCapturesClearRights) {
 }
 
 TEST(MakeMove, CapturePromotionUpdatesMaterialAndPieceCounts) {
-    SearchContext& context = setUpContext("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+    Position& context = setUpContext("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     const Board& board = context.board;
     const uint32_t before = board.materialSig;
     const int phaseBefore = gamePhaseOf(board.state.eval);
@@ -141,7 +141,7 @@ TEST(MakeMove, CapturePromotionUpdatesMaterialAndPieceCounts) {
 }
 
 TEST(MakeMove, HintIsStoredUnchanged) {
-    SearchContext& context = setUpContext(StartPositionText);
+    Position& context = setUpContext(StartPositionText);
     UndoRecord record;
     saveState(context, record);
     EXPECT_EQ(makeMove(context, record, wordOf("e2e4"), 1), 1);
@@ -149,7 +149,7 @@ TEST(MakeMove, HintIsStoredUnchanged) {
 }
 
 TEST(MakeMove, NullMoveClearsEnPassantAndClockAndIsTakenBackExactly) {
-    SearchContext& context = setUpContext(StartPositionText);
+    Position& context = setUpContext(StartPositionText);
     UndoRecord records[5];
     play(context, records, {"g1f3", "d7d5", "f3g1", "d5d4", "e2e4"});
     const Board before = context.board;
@@ -171,13 +171,13 @@ TEST(MakeMove, NullMoveClearsEnPassantAndClockAndIsTakenBackExactly) {
 TEST(MakeMove, KeyHistoryEndIsNeverWrittenPastAndKeysStayExact) {
     // The history has 1024 entries; positions past it keep their keys by recomposition.
     struct Guarded {
-        SearchContext context;
+        Position context;
         unsigned char after[64];
     };
     static Guarded guarded;
     std::memset(guarded.after, 0x5A, sizeof guarded.after);
     buildAllTables();
-    SearchContext& context = guarded.context;
+    Position& context = guarded.context;
     readFen(context, StartPositionText);
     context.board.positionIndex = KeyHistorySize - 1;
     UndoRecord records[3];

@@ -60,7 +60,7 @@ TEST(MoveGen, PerftMatchesEveryReferenceCountUpToAMillionLeaves) {
     ASSERT_EQ(cases.size(), 167u);
     int counts = 0;
     for (size_t line = 0; line < cases.size(); ++line) {
-        SearchContext& context = scratchContext(0);
+        Position& context = scratchContext(0);
         readFen(context, cases[line].fen.c_str());
         for (const auto& [depth, leaves] : cases[line].counts) {
             EXPECT_EQ(perftCount(context, depth), leaves)
@@ -191,9 +191,9 @@ TEST(MoveGen, EvasionsEqualTheLegalMovesWhenInCheck) {
     buildAllTables();
     int checkedNodes = 0;
     for (const TreePosition& position : treePositions) {
-        SearchContext& context = scratchContext(0);
+        Position& context = scratchContext(0);
         readFen(context, position.fen);
-        forEachNode(context, position.depth, [&](SearchContext& node) {
+        forEachNode(context, position.depth, [&](Position& node) {
             const Board& board = node.board;
             if (!board.state.inCheck) return;
             ++checkedNodes;
@@ -230,9 +230,9 @@ TEST(MoveGen, QuietChecksAreChecksAndCoverEveryLegalQuietCheck) {
     buildAllTables();
     int checkingMoves = 0;
     for (const TreePosition& position : treePositions) {
-        SearchContext& context = scratchContext(0);
+        Position& context = scratchContext(0);
         readFen(context, position.fen);
-        forEachNode(context, position.depth, [&](SearchContext& node) {
+        forEachNode(context, position.depth, [&](Position& node) {
             const Board& board = node.board;
             if (board.state.inCheck) return;
             auto checksAfter = [&](Move move) {

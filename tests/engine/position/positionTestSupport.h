@@ -8,7 +8,7 @@
 #include "engine/eval/evaluate.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
 #include "engine/position/tables.h"
 
 namespace positionTest {
@@ -138,7 +138,7 @@ inline std::string firstDifference(const Board& a, const Board& b, bool withCoun
 // Calls visit(context) at every node of the legal-move tree of `depth` plies, root and leaves
 // included.
 template <class Visit>
-void forEachNode(SearchContext& context, int depth, const Visit& visit) {
+void forEachNode(Position& context, int depth, const Visit& visit) {
     visit(context);
     if (depth == 0) return;
     Move list[MoveListCapacity];
@@ -163,13 +163,13 @@ struct MoveSet {
 };
 
 // A context of its own for each test that needs one; large, so never on the stack.
-inline SearchContext& scratchContext(int which) {
-    static SearchContext contexts[3];
+inline Position& scratchContext(int which) {
+    static Position contexts[3];
     return contexts[which];
 }
 
 // Reads `fen` into scratch context 0, the tables built first.
-inline SearchContext& setUpContext(const char* fen) {
+inline Position& setUpContext(const char* fen) {
     buildAllTables();
     readFen(scratchContext(0), fen);
     return scratchContext(0);

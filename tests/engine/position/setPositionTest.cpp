@@ -1,5 +1,7 @@
 // FEN reading: the forgiving reader's rules, and that no input writes outside the context.
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
+#include "engine/frontend/setPosition.h"
+#include "engine/search/searchContext.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ struct SetPositionTest : ::testing::Test {
 // A context between guard bytes, so that a stray write shows.
 struct GuardedContext {
     unsigned char before[256];
-    SearchContext context;
+    Position context;
     unsigned char after[256];
 };
 

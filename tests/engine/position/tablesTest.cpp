@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
 
 namespace {
 

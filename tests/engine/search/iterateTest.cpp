@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/frontend/gameRecord.h"
-#include "engine/search/fixedDepthSearch.h"
+#include "engine/frontend/fixedDepthSearch.h"
 #include "engine/search/iterate.h"
 #include "engine/search/rootResult.h"
 #include "searchTestSupport.h"

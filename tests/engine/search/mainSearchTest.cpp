@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/position/makeMove.h"
-#include "engine/search/fixedDepthSearch.h"
+#include "engine/frontend/fixedDepthSearch.h"
 #include "engine/search/mainSearch.h"
 #include "engine/search/pvLine.h"
 #include "searchTestSupport.h"

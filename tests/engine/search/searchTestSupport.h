@@ -9,8 +9,9 @@
 #include "engine/frontend/processFrame.h"
 #include "engine/frontend/timeControl.h"
 #include "engine/position/moveGen.h"
-#include "engine/position/setPosition.h"
+#include "engine/frontend/setPosition.h"
 #include "engine/position/tables.h"
+#include "engine/search/searchContext.h"
 #include "engine/search/transpositionTable.h"
 
 namespace searchTest {

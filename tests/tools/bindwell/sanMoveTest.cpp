@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/position/moveGen.h"
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
 #include "engine/position/tables.h"
 #include "tools/bindwell/sanMove.h"
 
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_P(SanMove, NamesExactlyTheExpectedLegalMove) {
-    static SearchContext context;
+    static Position context;
     readFen(context, GetParam().fen);
     Move legal[MoveListCapacity];
     int count = legalMoves(context.board, legal);

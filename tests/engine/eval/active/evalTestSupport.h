@@ -7,8 +7,7 @@
 #include "engine/eval/active/material.h"
 #include "engine/eval/active/pawnStructure.h"
 #include "engine/eval/evaluate.h"
-#include "engine/frontend/gameRecord.h"
-#include "engine/position/setPosition.h"
+#include "engine/position/readFen.h"
 #include "tests/engine/position/positionTestSupport.h"
 
 namespace evalTest {
@@ -24,28 +23,26 @@ struct FenCase {
 };
 
 // The one context the tests evaluate in; set up from FEN.
-inline SearchContext& testContext() {
-    static SearchContext context;
+inline Position& testContext() {
+    static Position context;
     return context;
 }
 
-inline SearchContext& setUpFen(const std::string& fen) {
+inline Position& setUpFen(const std::string& fen) {
     buildAllTables();
     readFen(testContext(), fen.c_str());
     return testContext();
 }
 
 // Search-start state of a search from the context's position, the opponent a human or not.
-inline void startSearchFrom(const SearchContext& context, bool computer = false) {
-    if (computer) gameRecord.modeFlags |= computerOpponent;
-    else gameRecord.modeFlags &= uint8_t(~computerOpponent);
-    evalSearchStart(context.board.sideToMove, context.board.state.castling);
+inline void startSearchFrom(const Position& context, bool computer = false) {
+    evalSearchStart(context.board.sideToMove, context.board.state.castling, computer);
 }
 
-inline EvalTerms termsOf(SearchContext& context, bool computer = false) {
+inline EvalTerms termsOf(Position& context, bool computer = false) {
     startSearchFrom(context, computer);
     EvalTerms terms;
-    evaluateTerms(context, terms);
+    evaluateTerms(context.board, terms);
     return terms;
 }
 
@@ -56,13 +53,13 @@ inline EvalTerms termsOf(const std::string& fen, bool computer = false) {
 // What the frame hands to the terms: the material record with allPawns and kingRef set, and the
 // pawn record, for a position as a search from it sees it.
 struct TermInputs {
-    SearchContext* context;
+    Position* context;
     MaterialInfo material;
     PawnInfo record;
 };
 
 inline TermInputs termInputsOf(const std::string& fen, bool computer = false) {
-    SearchContext& context = setUpFen(fen);
+    Position& context = setUpFen(fen);
     startSearchFrom(context, computer);
     const Board& board = context.board;
     TermInputs inputs{&context, readMaterial(board.materialSig), {}};

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/eval/active/evalCache.h"
+#include "engine/frontend/setPosition.h"
+#include "engine/search/searchContext.h"
 #include "engine/eval/active/lowMaterial.h"
 #include "engine/eval/active/material.h"
 #include "engine/eval/active/pawnStructure.h"
@@ -56,7 +58,7 @@ bool termsAgreeExcept(const EvalTerms& original, const EvalTerms& mirror,
 }
 
 // The pawn record of a position as a search from it sees it.
-PawnInfo pawnRecordOf(const SearchContext& context) {
+PawnInfo pawnRecordOf(const Position& context) {
     startSearchFrom(context);
     MaterialInfo material = readMaterial(context.board.materialSig);
     material.allPawns = piecesOf(context.board, Pawn, White) | piecesOf(context.board, Pawn, Black);
@@ -66,7 +68,7 @@ PawnInfo pawnRecordOf(const SearchContext& context) {
 }
 
 // Do the wing bytes of the two positions differ, colours exchanged?
-bool wingBytesDiffer(const SearchContext& original, const SearchContext& mirror) {
+bool wingBytesDiffer(const Position& original, const Position& mirror) {
     PawnInfo a = pawnRecordOf(original);
     PawnInfo b = pawnRecordOf(mirror);
     return a.kingWing[White] != b.kingWing[Black] || a.kingWing[Black] != b.kingWing[White] ||
@@ -96,7 +98,7 @@ bool hasOnlyRookPawns(const Board& board, int colour) {
 // - the corner rule for rook pawns counts the tempo for the attacker with White and for the
 //   defender with Black;
 // - the shelter count of the third wing file looks at White's pawns before Black's.
-const char* knownAsymmetry(const SearchContext& context, const SearchContext& flipped, const EvalTerms& original,
+const char* knownAsymmetry(const Position& context, const Position& flipped, const EvalTerms& original,
                            const EvalTerms& mirror) {
     const Board& board = context.board;
     int difference = original.final - mirror.final;
@@ -118,8 +120,8 @@ const char* knownAsymmetry(const SearchContext& context, const SearchContext& fl
 
 // Checks one position against its colour-flipped twin; answers a description of the
 // difference, or "" when both sides see the same score or the difference is a known one.
-std::string flipDifference(SearchContext& context, std::map<std::string, int>& known) {
-    static SearchContext flipped;
+std::string flipDifference(Position& context, std::map<std::string, int>& known) {
+    static Position flipped;
     EvalTerms original = termsOf(context);
     std::string flippedFen = flippedFenOf(context.board);
     readFen(flipped, flippedFen.c_str());
@@ -140,11 +142,11 @@ std::string flipDifference(SearchContext& context, std::map<std::string, int>& k
 
 TEST(ActiveEvaluate, ColourFlippedPositionsScoreTheSameForTheSideToMove) {
     buildAllTables();
-    static SearchContext tree;
+    static Position tree;
     std::vector<std::string> differences;
     std::map<std::string, int> known;
     int nodes = 0;
-    auto visit = [&](SearchContext& context) {
+    auto visit = [&](Position& context) {
         ++nodes;
         std::string difference = flipDifference(context, known);
         if (!difference.empty()) differences.push_back(difference);
@@ -174,64 +176,64 @@ protected:
 };
 
 TEST_F(EvaluationCache, HitReturnsTheStoredScoreUntilCleared) {
-    SearchContext& context = setUpFen(fen);
+    Position& context = setUpFen(fen);
     int computed = termsOf(context).final;
-    EXPECT_EQ(evaluate(context), computed);
-    EXPECT_EQ(evaluate(context), computed);
+    EXPECT_EQ(evaluate(context.board), computed);
+    EXPECT_EQ(evaluate(context.board), computed);
     storeEvalCache(context.board.key, context.board.materialSig, 1234);
-    EXPECT_EQ(evaluate(context), 1234);
+    EXPECT_EQ(evaluate(context.board), 1234);
     clearEvalCaches();
-    EXPECT_EQ(evaluate(context), computed);
+    EXPECT_EQ(evaluate(context.board), computed);
 }
 
 TEST_F(EvaluationCache, EmptyOrTornEntriesAreRecomputed) {
-    SearchContext& context = setUpFen(fen);
+    Position& context = setUpFen(fen);
     int computed = termsOf(context).final;
     storeEvalCache(context.board.key, context.board.materialSig, EmptyCachedScore);
-    EXPECT_EQ(evaluate(context), computed);
+    EXPECT_EQ(evaluate(context.board), computed);
     // Another writer's score lands between the reads: the check word no longer matches.
     EvalCacheEntry& entry = evalCache[context.board.key & (EvalCacheEntries - 1)];
     storeEvalCache(context.board.key, context.board.materialSig, 1234);
     entry.dataWord.store(entry.dataWord.load() ^ (uint32_t(77) << 16));
-    EXPECT_EQ(evaluate(context), computed);
+    EXPECT_EQ(evaluate(context.board), computed);
     // A different material signature under the same key misses as well.
     storeEvalCache(context.board.key, context.board.materialSig + 1, 1234);
-    EXPECT_EQ(evaluate(context), computed);
+    EXPECT_EQ(evaluate(context.board), computed);
 }
 
 TEST_F(EvaluationCache, PositionSetUpClearsIt) {
     setPosition(fen);
     SearchContext& context = gameContext();
     startSearchFrom(context);
-    int computed = evaluate(context);
+    int computed = evaluate(context.board);
     storeEvalCache(context.board.key, context.board.materialSig, 1234);
-    ASSERT_EQ(evaluate(context), 1234);
+    ASSERT_EQ(evaluate(context.board), 1234);
     setPosition(fen);
-    EXPECT_EQ(evaluate(context), computed);
+    EXPECT_EQ(evaluate(context.board), computed);
 }
 
 TEST_F(EvaluationCache, FiftyMoveScalingIsAppliedOnEveryHitAndNeverStored) {
-    SearchContext& context = setUpFen(fen);
+    Position& context = setUpFen(fen);
     startSearchFrom(context);
-    int unscaled = evaluate(context);
+    int unscaled = evaluate(context.board);
     ASSERT_NE(unscaled, 0);
     const int scaling[][2] = {{49, 50}, {50, 50}, {75, 25}, {99, 1}, {100, 0}, {140, 0}};
     for (const auto& [clock, percentOfFifty] : scaling) {
         context.board.state.halfmoveClock = int16_t(clock);
-        EXPECT_EQ(evaluate(context), percentOfFifty * unscaled / 50) << clock;  // hit
+        EXPECT_EQ(evaluate(context.board), percentOfFifty * unscaled / 50) << clock;  // hit
         clearEvalCaches();
-        EXPECT_EQ(evaluate(context), percentOfFifty * unscaled / 50) << clock;  // miss
+        EXPECT_EQ(evaluate(context.board), percentOfFifty * unscaled / 50) << clock;  // miss
     }
     context.board.state.halfmoveClock = 0;
-    EXPECT_EQ(evaluate(context), unscaled);
+    EXPECT_EQ(evaluate(context.board), unscaled);
 }
 
 TEST(EvaluateFrame, FiftyMoveScalingLeavesThePawnlessPathAlone) {
-    SearchContext& context = setUpFen("4k3/8/8/8/8/8/8/R3K3 w - -");
+    Position& context = setUpFen("4k3/8/8/8/8/8/8/R3K3 w - -");
     startSearchFrom(context);
-    int score = evaluate(context);
+    int score = evaluate(context.board);
     context.board.state.halfmoveClock = 75;
-    EXPECT_EQ(evaluate(context), score);
+    EXPECT_EQ(evaluate(context.board), score);
 }
 
 struct OppositeBishopCase {
@@ -282,11 +284,11 @@ TEST(EvaluateFrame, PositionsOnlySetUpCanReachStayFinite) {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 200 1",
     };
     for (const char* fen : odd) {
-        SearchContext& context = setUpFen(fen);
+        Position& context = setUpFen(fen);
         startSearchFrom(context);
         clearEvalCaches();
-        int first = evaluate(context);
-        EXPECT_EQ(evaluate(context), first) << fen;
+        int first = evaluate(context.board);
+        EXPECT_EQ(evaluate(context.board), first) << fen;
         EXPECT_EQ(termsOf(context).final, first) << fen;
         EXPECT_LT(first < 0 ? -first : first, 32000) << fen;
     }

@@ -23,7 +23,7 @@ TEST(KingSafety, StartPositionCountsTheRootSideInFull) {
 
 TEST(KingSafety, ShelterPenaltyFollowsTheRootSide) {
     setUpFen(StartPositionText);
-    evalSearchStart(Black, 15);
+    evalSearchStart(Black, 15, false);
     EXPECT_EQ(shelterPenalty[Black][23], 175);
     EXPECT_EQ(shelterPenalty[White][23], 175 - 70);
     EXPECT_EQ(shelterPenalty[White][40], 180 - 72);
@@ -53,7 +53,7 @@ const ShelterIndexCase shelterIndexCases[] = {
 TEST(KingSafety, ShelterIndexAndKingReference) {
     for (const ShelterIndexCase& row : shelterIndexCases) {
         TermInputs inputs = termInputsOf(row.fen);
-        kingShelter(*inputs.context, inputs.record, inputs.material);
+        kingShelter(inputs.context->board, inputs.record, inputs.material);
         EXPECT_EQ(inputs.material.shelter[White], row.index) << row.fen;
         EXPECT_EQ(inputs.material.kingRef[White], row.kingRef) << row.fen;
     }
@@ -77,7 +77,7 @@ const DevelopmentCase developmentCases[] = {
 TEST(KingSafety, DevelopmentMatchesHandCheckedPositions) {
     for (const DevelopmentCase& row : developmentCases) {
         TermInputs inputs = termInputsOf(row.fen);
-        EXPECT_EQ(development(*inputs.context, inputs.record, row.colour), row.expected)
+        EXPECT_EQ(development(inputs.context->board, inputs.record, row.colour), row.expected)
             << row.fen << " (" << row.why << ")";
     }
 }

@@ -23,7 +23,7 @@ const FenCase passerCases[] = {  // White's view
 TEST(PassedPawns, PasserTermsMatchHandCheckedPositions) {
     for (const FenCase& row : passerCases) {
         TermInputs inputs = termInputsOf(row.fen);
-        EXPECT_EQ(passerTerms(*inputs.context, inputs.material, inputs.record), row.expected)
+        EXPECT_EQ(passerTerms(inputs.context->board, inputs.material, inputs.record), row.expected)
             << row.fen << " (" << row.why << ")";
     }
 }
@@ -45,7 +45,7 @@ const FenCase raceCases[] = {
 TEST(PassedPawns, PawnRaceMatchesHandCheckedPositions) {
     for (const FenCase& row : raceCases) {
         TermInputs inputs = termInputsOf(row.fen);
-        EXPECT_EQ(pawnRace(*inputs.context, inputs.record, inputs.material), row.expected)
+        EXPECT_EQ(pawnRace(inputs.context->board, inputs.record, inputs.material), row.expected)
             << row.fen << " (" << row.why << ")";
     }
 }

@@ -113,7 +113,7 @@ TEST(PawnStructure, LockedPawnsCostTheRootSideAgainstAHumanOnly) {
 class PawnCache : public ::testing::Test {
 protected:
     void SetUp() override { clearPawnCache(); }
-    static PawnCacheEntry& entryOf(const SearchContext& context) {
+    static PawnCacheEntry& entryOf(const Position& context) {
         return pawnCache[context.board.pawnKey & (PawnCacheEntries - 1)];
     }
 };
@@ -122,14 +122,14 @@ TEST_F(PawnCache, HitReturnsTheStoredRecordUntilCleared) {
     const char* fen = "4k3/6pp/8/pppp4/PPPP4/8/6PP/4K3 w - -";
     TermInputs human = termInputsOf(fen, false);
     PawnInfo first{};
-    int stored = pawnStructure(*human.context, first, human.material);
+    int stored = pawnStructure(human.context->board, first, human.material);
     // The opponent is now a computer, but the entry still holds the locked-pawn penalty.
     TermInputs computer = termInputsOf(fen, true);
     PawnInfo second{};
-    EXPECT_EQ(pawnStructure(*computer.context, second, computer.material), stored);
+    EXPECT_EQ(pawnStructure(computer.context->board, second, computer.material), stored);
     EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0);
     clearPawnCache();
-    EXPECT_EQ(pawnStructure(*computer.context, second, computer.material), stored + 40);
+    EXPECT_EQ(pawnStructure(computer.context->board, second, computer.material), stored + 40);
 }
 
 TEST_F(PawnCache, TornEntryIsRecomputedNotUsed) {
@@ -140,12 +140,12 @@ TEST_F(PawnCache, TornEntryIsRecomputedNotUsed) {
     ASSERT_EQ(freshScore, 9);
     for (int word = 1; word < 5; ++word) {
         PawnInfo record{};
-        pawnStructure(*inputs.context, record, inputs.material);
+        pawnStructure(inputs.context->board, record, inputs.material);
         // Another writer's data word lands between the reads: key words stay, data differs.
         std::atomic<uint32_t>& torn = entryOf(*inputs.context).words[word];
         torn.store(torn.load() ^ 0x00010000u);
         PawnInfo reread{};
-        EXPECT_EQ(pawnStructure(*inputs.context, reread, inputs.material), freshScore) << "word " << word;
+        EXPECT_EQ(pawnStructure(inputs.context->board, reread, inputs.material), freshScore) << "word " << word;
         EXPECT_EQ(std::memcmp(&reread.pawnFiles, &fresh.pawnFiles, 12), 0) << "word " << word;
     }
 }

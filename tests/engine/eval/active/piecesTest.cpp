@@ -35,7 +35,7 @@ TEST(Pieces, PieceTermsMatchHandCheckedPositions) {
     for (const PieceCase& row : pieceCases) {
         TermInputs inputs = termInputsOf(row.fen);
         int points[2] = {99, 99};
-        EXPECT_EQ(pieceTerms(*inputs.context, inputs.material, inputs.record, points), row.score)
+        EXPECT_EQ(pieceTerms(inputs.context->board, inputs.material, inputs.record, points), row.score)
             << row.fen << " (" << row.why << ")";
         EXPECT_EQ(points[White], row.whitePoints) << row.fen;
     }
@@ -44,18 +44,18 @@ TEST(Pieces, PieceTermsMatchHandCheckedPositions) {
 TEST(Pieces, QueenClampKeepsPointsOfEarlierPieces) {
     TermInputs inputs = termInputsOf("6k1/8/5N2/8/8/8/PPPPP3/Q3K3 w - -");
     int points[2];
-    pieceTerms(*inputs.context, inputs.material, inputs.record, points);
+    pieceTerms(inputs.context->board, inputs.material, inputs.record, points);
     EXPECT_EQ(points[White], 3 - 8);  // the f6 knight's 3, then the queen's cut
 }
 
 TEST(Pieces, QueenAgainstAWeakerKingShelter) {
     TermInputs inputs = termInputsOf("6k1/8/8/8/8/8/8/Q3K3 w - -");
     int points[2];
-    int base = pieceTerms(*inputs.context, inputs.material, inputs.record, points);
+    int base = pieceTerms(inputs.context->board, inputs.material, inputs.record, points);
     inputs.material.shelter[Black] = 5;
-    EXPECT_EQ(pieceTerms(*inputs.context, inputs.material, inputs.record, points), base + 30);
+    EXPECT_EQ(pieceTerms(inputs.context->board, inputs.material, inputs.record, points), base + 30);
     inputs.material.shelter[White] = 1;
-    EXPECT_EQ(pieceTerms(*inputs.context, inputs.material, inputs.record, points), base);
+    EXPECT_EQ(pieceTerms(inputs.context->board, inputs.material, inputs.record, points), base);
 }
 
 struct TrapCase {
@@ -73,7 +73,7 @@ const TrapCase trapCases[] = {
 };
 
 TEST(Pieces, TrappedBishops) {
-    for (const TrapCase& row : trapCases) EXPECT_EQ(trappedBishops(setUpFen(row.fen)), row.score) << row.fen;
+    for (const TrapCase& row : trapCases) EXPECT_EQ(trappedBishops(setUpFen(row.fen).board), row.score) << row.fen;
 }
 
 }  // namespace

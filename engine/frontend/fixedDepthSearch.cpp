@@ -1,5 +1,5 @@
 // Fixed-depth search of the game position for the bench and the tests.
-#include "engine/search/fixedDepthSearch.h"
+#include "engine/frontend/fixedDepthSearch.h"
 
 #include "engine/frontend/gameRecord.h"
 #include "engine/frontend/timeControl.h"

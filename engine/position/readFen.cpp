@@ -1,14 +1,10 @@
-// FEN reading and the driver's set-up of a new game position.
-#include "engine/position/setPosition.h"
+// FEN reading.
+#include "engine/position/readFen.h"
 
 #include <cstring>
 
-#include "engine/eval/evaluate.h"
-#include "engine/frontend/gameRecord.h"
 #include "engine/position/attacks.h"
 #include "engine/position/tables.h"
-#include "engine/search/rootResult.h"
-#include "engine/search/transpositionTable.h"
 
 namespace {
 
@@ -76,9 +72,9 @@ const char* readPlacement(Board& board, const char* text) {
 
 }  // namespace
 
-void readFen(SearchContext& context, const char* text) {
-    std::memset(&context, 0, sizeof context);
-    Board& board = context.board;
+void readFen(Position& position, const char* text) {
+    std::memset(&position, 0, sizeof position);
+    Board& board = position.board;
     evalBoardCleared(board.eval, board.state.eval);
     board.state.epSquare = NoSquare;
 
@@ -110,13 +106,4 @@ void readFen(SearchContext& context, const char* text) {
     board.state.captureSquare = NoSquare;
     int us = board.sideToMove;
     board.state.inCheck = isAttacked(board, board.kingSquare[us], us ^ 1) ? 1 : 0;
-}
-
-void setPosition(const char* text) {
-    gameRecord.gamePly = 0;
-    readFen(gameContext(), text);
-    rootBestScore = 0;
-    resetHash();
-    clearEvalCaches();
-    for (uint32_t& pair : gameContext().cutStats) pair = 0x00010001u;  // hits 1, tries 1
 }
