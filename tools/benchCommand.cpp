@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/eval/evaluate.h"
+#include "engine/frontend/fixedDepthSearch.h"
 #include "engine/frontend/gameRecord.h"
 #include "engine/frontend/setPosition.h"
-#include "engine/position/tables.h"
-#include "engine/frontend/fixedDepthSearch.h"
+#include "engine/frontend/startUp.h"
 #include "engine/search/transpositionTable.h"
 #include "platform/clock.h"
 #include "tools/commands.h"
@@ -70,11 +69,7 @@ int benchCommand(int argc, char** argv) {
             return 2;
         }
     }
-    buildTables();
-    buildKeys();
-    allocateHashTable(BenchHashsize);
-    buildCastling();
-    buildEvalTables();
+    startUp(BenchHashsize);
     resetGameRecord();
 
     uint64_t totalNodes = 0;

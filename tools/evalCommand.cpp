@@ -7,6 +7,7 @@
 #include "engine/buildConfig.h"
 #include "engine/eval/active/evalTerms.h"
 #include "engine/eval/evaluate.h"
+#include "engine/frontend/startUp.h"
 #include "engine/position/readFen.h"
 #include "tools/commands.h"
 #include "tools/toolPosition.h"
@@ -66,7 +67,7 @@ int evalCommand(int argc, char** argv) {
         return 2;
     }
 
-    buildToolTables();
+    startUp(ToolHashsize);
     static Position context;
     readFen(context, fen.c_str());
     if (const char* fault = kingFault(context.board)) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/frontend/startUp.h"
 #include "engine/position/attacks.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
@@ -83,7 +84,7 @@ int perftCommand(int argc, char** argv) {
         return 2;
     }
 
-    buildToolTables();
+    startUp(ToolHashsize);
     static Position context;
     readFen(context, fen.c_str());
     if (const char* fault = placementFault(context.board)) {

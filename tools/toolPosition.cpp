@@ -1,15 +1,5 @@
-// Start-up tables and FEN words for the tool's commands.
+// FEN words and the king check for the tool's commands.
 #include "tools/toolPosition.h"
-
-#include "engine/eval/evaluate.h"
-#include "engine/position/tables.h"
-
-void buildToolTables() {
-    buildTables();
-    buildKeys();
-    buildCastling();
-    buildEvalTables();
-}
 
 std::string joinWords(int argc, char** argv) {
     std::string text;

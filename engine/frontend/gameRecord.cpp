@@ -2,10 +2,10 @@
 // make and take-back.
 #include "engine/frontend/gameRecord.h"
 
-#include "engine/search/searchContext.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/readFen.h"
+#include "engine/search/searchContext.h"
 
 GameRecord gameRecord;
 SearchRecord searchRecord;

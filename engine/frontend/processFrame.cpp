@@ -2,15 +2,14 @@
 #include "engine/frontend/processFrame.h"
 
 #include "engine/buildConfig.h"
-#include "engine/eval/evaluate.h"
 #include "engine/frontend/banner.h"
 #include "engine/frontend/commandLine.h"
 #include "engine/frontend/commandLoop.h"
 #include "engine/frontend/gameRecord.h"
 #include "engine/frontend/output.h"
 #include "engine/frontend/startOptions.h"
+#include "engine/frontend/startUp.h"
 #include "engine/frontend/timerThread.h"
-#include "engine/position/tables.h"
 #include "engine/search/transpositionTable.h"
 #include "platform/console.h"
 #include "platform/process.h"
@@ -27,14 +26,6 @@ char* argumentVector[MaxArguments];
 void startSearchThreads(int32_t threads) { (void)threads; }
 
 }  // namespace
-
-void buildStartupTables(int hashsize) {
-    buildTables();
-    buildKeys();  // reseeds randomSeed from the tick count after drawing the keys
-    allocateHashTable(hashsize);
-    buildCastling();
-    buildEvalTables();
-}
 
 int processorCount() {
     static char probe[EnvironmentProbeBytes];
@@ -55,7 +46,7 @@ void runEngine(int count, char** args) {
         writeText("error: not enough cores/processors\r\n");
         exitProcess(0);
     }
-    buildStartupTables(startOptions.hashsize);
+    startUp(startOptions.hashsize);
     if constexpr (MultiThreaded) startSearchThreads(startOptions.threads);
     printBanner(startOptions.threads);
     startTimerThread();

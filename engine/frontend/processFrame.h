@@ -2,10 +2,6 @@
 // timer thread, the command loop, and the exit.
 #pragma once
 
-// The start-up tables in the engine's order, with a transposition table of 2^(hashsize + 15)
-// slots (hashsize already clamped to 1..12).
-void buildStartupTables(int hashsize);
-
 // Runs the whole engine with the process's argument vector; ends the process.
 [[noreturn]] void runEngine(int count, char** args);
 

@@ -11,6 +11,7 @@ set(frontendSources
   engine/frontend/processFrame.cpp
   engine/frontend/setPosition.cpp
   engine/frontend/startOptions.cpp
+  engine/frontend/startUp.cpp
   engine/frontend/textScan.cpp
   engine/frontend/timerThread.cpp
   engine/frontend/thinkingLine.cpp

@@ -42,6 +42,7 @@ void allocateHashTable(int hashsize) {
     uint64_t slots = uint64_t(1) << (hashsize + 15);
     hashMask = uint32_t(slots - 1);
     hashSlotCount = slots + 3;  // the probe window of the last index runs three slots past it
+    if (hashTable != nullptr) freeTable(hashTable);
     hashTable = static_cast<HashEntry*>(allocateTable(hashSlotCount * sizeof(HashEntry)));
     hashAge = 0;
     std::memset(ageDistance, 0, sizeof ageDistance);

@@ -110,7 +110,8 @@ inline bool hashCutsZeroWindow(const HashHit& hit, int depth, int beta, int ply,
            ((bound & BoundUpper) && score < beta);
 }
 
-// Allocates 2^(hashsize + 15) + 3 zero-filled slots; hashsize is already clamped to 1..12.
+// Allocates 2^(hashsize + 15) + 3 zero-filled slots, replacing any earlier table; hashsize is
+// already clamped to 1..12.
 void allocateHashTable(int hashsize);
 void freeHashTable();
 // Score already converted by scoreToHash. A hit keeps a deeper entry's result; a miss

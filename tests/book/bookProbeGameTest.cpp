@@ -6,6 +6,7 @@
 
 #include "book/bookProbe.h"
 #include "engine/frontend/gameRecord.h"
+#include "engine/frontend/startUp.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/readFen.h"
 #include "engine/position/tables.h"
@@ -27,9 +28,7 @@ protected:
         directory = testDirectory();
         previous = std::filesystem::current_path();
         std::filesystem::current_path(directory);
-        buildTables();
-        buildKeys();
-        buildCastling();
+        startUp(1);
         gameRecord.gamePly = 0;
         gameRecord.modeFlags = bookActive;
         static Position context;

@@ -7,6 +7,7 @@
 
 #include "book/bookFile.h"
 #include "book/bookProbe.h"
+#include "engine/frontend/startUp.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/readFen.h"
 #include "engine/position/tables.h"
@@ -160,9 +161,7 @@ TEST(BookWalk, ACycleIsWalkedOnlyAsFarAsTheGameGoes) {
 class BookMatch : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        buildTables();
-        buildKeys();
-        buildCastling();
+        startUp(1);
     }
     int legalIn(const char* fen, Move* list) {
         static Position context;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/frontend/startUp.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/readFen.h"
@@ -21,9 +22,7 @@ struct Replay {
 
 Replay& replay() {
     static std::unique_ptr<Replay> state = [] {
-        buildTables();
-        buildKeys();
-        buildCastling();
+        startUp(1);
         auto fresh = std::make_unique<Replay>();
         readFen(fresh->context, StartPositionText);
         fresh->start = fresh->context.board;

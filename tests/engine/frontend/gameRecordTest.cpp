@@ -1,17 +1,17 @@
 // The game-level make and take-back: they keep the record and the game board in step, and a
 // full record refuses moves instead of running past the key history.
 #include "engine/frontend/gameRecord.h"
-#include "engine/frontend/processFrame.h"
+#include "engine/frontend/startUp.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/eval/evaluate.h"
-#include "engine/position/readFen.h"
 #include "engine/frontend/setPosition.h"
-#include "engine/search/searchContext.h"
+#include "engine/position/readFen.h"
 #include "engine/position/tables.h"
+#include "engine/search/searchContext.h"
 #include "engine/search/transpositionTable.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 class GameRecordTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        buildStartupTables(1);
+        startUp(1);
     }
     static void TearDownTestSuite() { freeHashTable(); }
     void SetUp() override {

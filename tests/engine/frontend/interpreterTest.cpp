@@ -10,11 +10,11 @@
 #include "engine/eval/evaluate.h"
 #include "engine/frontend/commandLoop.h"
 #include "engine/frontend/gameRecord.h"
-#include "engine/frontend/processFrame.h"
-#include "engine/position/readFen.h"
 #include "engine/frontend/setPosition.h"
-#include "engine/search/searchLimits.h"
+#include "engine/frontend/startUp.h"
+#include "engine/position/readFen.h"
 #include "engine/position/tables.h"
+#include "engine/search/searchLimits.h"
 #include "engine/search/transpositionTable.h"
 
 namespace {
@@ -22,7 +22,7 @@ namespace {
 class Interpreter : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        buildStartupTables(1);
+        startUp(1);
     }
     static void TearDownTestSuite() { freeHashTable(); }
 

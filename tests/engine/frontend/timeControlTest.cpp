@@ -4,13 +4,13 @@
 
 #include <climits>
 
+#include "../search/searchTestSupport.h"
 #include "engine/frontend/gameRecord.h"
 #include "engine/frontend/timeControl.h"
 #include "engine/search/iterate.h"
 #include "engine/search/rootResult.h"
 #include "engine/search/searchStop.h"
 #include "platform/clock.h"
-#include "../search/searchTestSupport.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/eval/evaluate.h"
+#include "engine/frontend/startUp.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/readFen.h"
@@ -16,10 +17,7 @@ namespace positionTest {
 inline void buildAllTables() {
     static bool built = false;
     if (built) return;
-    buildTables();
-    buildKeys();
-    buildCastling();
-    buildEvalTables();
+    startUp(1);
     built = true;
 }
 

@@ -1,27 +1,24 @@
 // FEN reading: the forgiving reader's rules, and that no input writes outside the context.
 #include "engine/position/readFen.h"
-#include "engine/frontend/setPosition.h"
-#include "engine/search/searchContext.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "engine/eval/evaluate.h"
+#include "engine/frontend/setPosition.h"
+#include "engine/frontend/startUp.h"
 #include "engine/position/boardCheck.h"
 #include "engine/position/tables.h"
-#include "engine/eval/evaluate.h"
+#include "engine/search/searchContext.h"
 #include "engine/search/transpositionTable.h"
 
 namespace {
 
 struct SetPositionTest : ::testing::Test {
     static void SetUpTestSuite() {
-        buildTables();
-        buildKeys();
-        buildCastling();
-        buildEvalTables();
-        allocateHashTable(1);
+        startUp(1);
     }
 };
 

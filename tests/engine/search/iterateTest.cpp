@@ -2,8 +2,8 @@
 // left as it was, and searches that repeat exactly after a new set-up.
 #include <gtest/gtest.h>
 
-#include "engine/frontend/gameRecord.h"
 #include "engine/frontend/fixedDepthSearch.h"
+#include "engine/frontend/gameRecord.h"
 #include "engine/search/iterate.h"
 #include "engine/search/rootResult.h"
 #include "searchTestSupport.h"

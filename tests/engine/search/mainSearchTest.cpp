@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/position/makeMove.h"
 #include "engine/frontend/fixedDepthSearch.h"
+#include "engine/position/makeMove.h"
 #include "engine/search/mainSearch.h"
 #include "engine/search/pvLine.h"
 #include "searchTestSupport.h"

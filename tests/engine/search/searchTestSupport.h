@@ -6,10 +6,10 @@
 
 #include "engine/eval/evaluate.h"
 #include "engine/frontend/gameRecord.h"
-#include "engine/frontend/processFrame.h"
+#include "engine/frontend/setPosition.h"
+#include "engine/frontend/startUp.h"
 #include "engine/frontend/timeControl.h"
 #include "engine/position/moveGen.h"
-#include "engine/frontend/setPosition.h"
 #include "engine/position/tables.h"
 #include "engine/search/searchContext.h"
 #include "engine/search/transpositionTable.h"
@@ -23,7 +23,7 @@ constexpr int TestHashsize = 1;
 inline void prepareEngine() {
     static bool prepared = false;
     if (prepared) return;
-    buildStartupTables(TestHashsize);
+    startUp(TestHashsize);
     resetGameRecord();
     searchPollsInput = false;
     prepared = true;

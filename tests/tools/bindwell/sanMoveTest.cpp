@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/frontend/startUp.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/readFen.h"
 #include "engine/position/tables.h"
@@ -28,9 +29,7 @@ struct TokenCase {
 class SanMove : public testing::TestWithParam<TokenCase> {
 protected:
     static void SetUpTestSuite() {
-        buildTables();
-        buildKeys();
-        buildCastling();
+        startUp(1);
     }
 };
 

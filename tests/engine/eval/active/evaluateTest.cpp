@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/eval/active/evalCache.h"
-#include "engine/frontend/setPosition.h"
-#include "engine/search/searchContext.h"
 #include "engine/eval/active/lowMaterial.h"
 #include "engine/eval/active/material.h"
 #include "engine/eval/active/pawnStructure.h"
+#include "engine/frontend/setPosition.h"
+#include "engine/search/searchContext.h"
 #include "tests/engine/eval/active/evalTestSupport.h"
 
 using namespace evalTest;
