@@ -6,9 +6,7 @@
 #include "engine/search/transpositionTable.h"
 
 void startUp(int hashsize) {
-    buildTables();
-    buildKeys();  // reseeds randomSeed from the tick count after drawing the keys
+    buildPositionTables();  // the keys reseed randomSeed from the tick count once drawn
     allocateHashTable(hashsize);
-    buildCastling();
     buildEvalTables();
 }

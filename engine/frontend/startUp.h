@@ -2,7 +2,7 @@
 #pragma once
 
 // Builds, in this order: the attack, line and mask tables; the Zobrist keys (after which the
-// random generator is reseeded from the tick count); a transposition table of
-// 2^(hashsize + 15) slots (hashsize already clamped to 1..12), replacing any earlier one; the
-// castling masks and keys; the evaluation tables of the build's style.
+// random generator is reseeded from the tick count); the castling masks and keys; a
+// transposition table of 2^(hashsize + 15) slots (hashsize already clamped to 1..12), replacing
+// any earlier one; the evaluation tables of the build's style.
 void startUp(int hashsize);

@@ -34,19 +34,9 @@ struct Board {
     uint64_t nodes;          // moves made on this board
 };
 
+// What unmake cannot play back: the state block as it stood before the move (the key comes from
+// the key history).
 struct UndoRecord {
-    Bitboard occupancy[2];
-    Bitboard moverBoard;
-    Bitboard rookBoard;
-    Bitboard capturedBoard;
-    Bitboard promotionBoard;
-    Bitboard rotPawns[2];
-    Bitboard rotDiagA1H8;
-    Bitboard rotDiagA8H1;
-    Bitboard rotFiles;
-    uint64_t pawnKey;
-    [[no_unique_address]] EvalFields eval;
-    uint32_t materialSig;
     StateBlock state;
 };
 

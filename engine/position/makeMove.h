@@ -10,8 +10,3 @@ int makeMove(Position& context, UndoRecord& record, Move move, int checkHint);
 void unmakeMove(Position& context, const UndoRecord& record, Move move);
 void makeNull(Position& context);
 void unmakeNull(Position& context, const UndoRecord& record);
-
-// The keys composed from scratch: pieces, castling rights, en-passant file and side to move,
-// and the pawns alone. Make and unmake keep Board::key and pawnKey equal to these.
-uint64_t composeKey(const Board& board);
-uint64_t composePawnKey(const Board& board);

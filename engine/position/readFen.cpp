@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "engine/position/attacks.h"
-#include "engine/position/tables.h"
+#include "engine/position/keys.h"
+#include "engine/position/placement.h"
 
 namespace {
 
@@ -13,28 +14,6 @@ bool isBlank(char c) { return c != 0 && static_cast<signed char>(c) <= 32; }
 const char* skipBlanks(const char* text) {
     while (isBlank(*text)) ++text;
     return text;
-}
-
-void placePiece(Board& board, int piece, int square) {
-    int type = pieceType(piece), colour = pieceColour(piece);
-    board.squares[square] = uint8_t(piece);
-    board.bitboards[colour] |= squareBit[square];
-    board.bitboards[boardIndex(type, colour)] |= squareBit[square];
-    board.rotFiles |= rotMaskFiles[square];
-    board.rotDiagA1H8 |= rotMaskA1H8[square];
-    board.rotDiagA8H1 |= rotMaskA8H1[square];
-    board.key ^= pieceKeys[piece][square];
-    if (type == King) {
-        board.kingSquare[colour] = int8_t(square);
-    } else if (type == Pawn) {
-        board.rotPawns[colour] |= rotMaskFiles[square];
-        board.pawnKey ^= pieceKeys[piece][square];
-        board.materialSig += uint32_t(1) << (colour * 16);
-    } else {
-        board.materialSig += (uint32_t(1) << (3 * type - 2)) << (colour * 16);
-        board.pieceCount[colour]++;
-    }
-    evalPieceAdded(board.eval, board.state.eval, piece, square);
 }
 
 int menOnBoard(const Board& board, int colour) { return popCount(board.bitboards[colour]); }
@@ -53,7 +32,7 @@ const char* readPlacement(Board& board, const char* text) {
             // men beyond a side's sixteen are dropped so that no move list can overflow.
             int piece = int(letter - pieceLetters);
             if (file < 8 && menOnBoard(board, pieceColour(piece)) < MaxMenPerSide) {
-                placePiece(board, piece, rank * 8 + file);
+                putPiece(board, piece, rank * 8 + file);
             }
             ++file;
         } else if (c >= '1' && c <= '8') {
@@ -98,11 +77,7 @@ void readFen(Position& position, const char* text) {
         }
     }
 
-    for (int right = 0; right < 4; ++right) {
-        if (board.state.castling >> right & 1) board.key ^= castleKeys[right];
-    }
-    if (board.state.epSquare != NoSquare) board.key ^= epKeys[fileOf(board.state.epSquare)];
-    if (board.sideToMove == White) board.key ^= SideKey;
+    board.key = composeKey(board);
     board.state.captureSquare = NoSquare;
     int us = board.sideToMove;
     board.state.inCheck = isAttacked(board, board.kingSquare[us], us ^ 1) ? 1 : 0;

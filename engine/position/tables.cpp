@@ -302,3 +302,9 @@ void buildCastling() {
         castleChangeKeys[m] = key;
     }
 }
+
+void buildPositionTables() {
+    buildTables();
+    buildKeys();
+    buildCastling();
+}

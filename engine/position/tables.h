@@ -50,6 +50,9 @@ uint32_t stepRandom();    // one step; answers the new state
 void buildTables();
 void buildKeys();      // also reseeds randomSeed from the tick count
 void buildCastling();
+// The three above in order: what the position layer needs before any board is set up. The
+// engine's start-up (startUp) calls it; so do tests of the position layer alone.
+void buildPositionTables();
 
 inline int directionIndex(int delta) { return delta + 9; }
 

@@ -1,5 +1,6 @@
 // Make, unmake and the null move: every field restored across whole trees, the board after each
 // make equal to the same position read from FEN, and the key, castling and material edge cases.
+#include "engine/position/keys.h"
 #include "engine/position/makeMove.h"
 
 #include <gtest/gtest.h>
