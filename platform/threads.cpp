@@ -1,16 +1,7 @@
-// POSIX threads and a gate on which a helper parks between searches.
+// POSIX threads: a detached start.
 #include "platform/threads.h"
 
 #include <pthread.h>
-
-#include <condition_variable>
-#include <mutex>
-
-struct ThreadGate {
-    std::mutex lock;
-    std::condition_variable wake;
-    bool open;
-};
 
 namespace {
 
@@ -39,28 +30,4 @@ bool startThread(void (*body)(void*), void* argument, size_t stackBytes) {
     if (!started) delete start;
     pthread_attr_destroy(&attributes);
     return started;
-}
-
-ThreadGate* createGate(bool open) {
-    auto* gate = new ThreadGate;
-    gate->open = open;
-    return gate;
-}
-
-void gateWait(ThreadGate* gate) {
-    std::unique_lock<std::mutex> hold(gate->lock);
-    gate->wake.wait(hold, [gate] { return gate->open; });
-}
-
-void gateOpen(ThreadGate* gate) {
-    {
-        std::lock_guard<std::mutex> hold(gate->lock);
-        gate->open = true;
-    }
-    gate->wake.notify_all();
-}
-
-void gateClose(ThreadGate* gate) {
-    std::lock_guard<std::mutex> hold(gate->lock);
-    gate->open = false;
 }

@@ -21,10 +21,6 @@ constexpr int EnvironmentProbeBytes = 4096;
 
 char* argumentVector[MaxArguments];
 
-// MP builds: the parallel search clears its bookkeeping and all contexts, numbers contexts
-// 1 to 63 and creates threads - 1 suspended helper threads here.
-void startSearchThreads(int32_t threads) { (void)threads; }
-
 }  // namespace
 
 int processorCount() {
@@ -47,7 +43,6 @@ void runEngine(int count, char** args) {
         exitProcess(0);
     }
     startUp(startOptions.hashsize);
-    if constexpr (MultiThreaded) startSearchThreads(startOptions.threads);
     printBanner(startOptions.threads);
     startTimerThread();
     resetGameRecord();

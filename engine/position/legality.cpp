@@ -156,21 +156,21 @@ bool givesCheck(const Board& board, Move move) {
     const int to = moveTo(move);
     const int type = pieceType(board.squares[from]);
 
-    // 1. Castling checks with the rook only: along the vacated rank or along the rook's file.
+    // Castling checks with the rook only: along the vacated rank or along the rook's file.
     if (type == King && (to == from + 2 || to == from - 2)) {
         if (rankOf(enemyKing) == rankOf(from) && isOpenBetween(board, from, enemyKing)) return true;
         const int rookSquare = to - (to - from) / 2;
         return fileOf(enemyKing) == fileOf(rookSquare) && isOpenBetween(board, rookSquare, enemyKing);
     }
 
-    // 2. Discovered check: the mover leaves the line between the enemy king and an own slider.
+    // Discovered check: the mover leaves the line between the enemy king and an own slider.
     const int delta = directionBetween[enemyKing][from];
     if (delta != 0 && directionBetween[enemyKing][to] != delta && isOpenBetween(board, enemyKing, from)) {
         const int behind = nearestInDirection(board, from, delta);
         if (behind >= 0 && isSliderFor(board.squares[behind], us, delta)) return true;
     }
 
-    // 3. Pawns: direct attack, promotion as the new piece, en passant opening a line.
+    // Pawns: direct attack, promotion as the new piece, en passant opening a line.
     int checker = type;
     if (type == Pawn) {
         if (pawnAttacks[to][us] & squareBit[enemyKing]) return true;
@@ -184,7 +184,7 @@ bool givesCheck(const Board& board, Move move) {
             return isOpenBetween(board, from, enemyKing);
     }
 
-    // 4. Direct check from the to-square, with the occupancy before the move.
+    // Direct check from the to-square, with the occupancy before the move.
     if (checker == Knight) return (knightAttacks[to] & squareBit[enemyKing]) != 0;
     if (checker == King) return false;
     const int line = directionBetween[to][enemyKing];

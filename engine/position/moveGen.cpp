@@ -266,12 +266,12 @@ Move* generateQuietChecks(const Board& board, Move* list) {
     const Bitboard lines = orthogonal | diagonal;
     const Bitboard knightChecks = knightAttacks[enemyKing] & empty;
 
-    // 1. Queens: direct checks along any line.
+    // Queens: direct checks along any line.
     for (Bitboard pieces = piecesOf(board, Queen, us); pieces; pieces = withoutLowest(pieces)) {
         const int from = lowestSquare(pieces);
         list = emitFrom(list, from, queenAttacksFrom(board, from) & lines & empty);
     }
-    // 2. Rooks: direct checks, then every other move when the rook shields a diagonal slider.
+    // Rooks: direct checks, then every other move when the rook shields a diagonal slider.
     for (Bitboard pieces = piecesOf(board, Rook, us); pieces; pieces = withoutLowest(pieces)) {
         const int from = lowestSquare(pieces);
         const Bitboard moves = rookAttacksFrom(board, from) & empty;
@@ -279,7 +279,7 @@ Move* generateQuietChecks(const Board& board, Move* list) {
         const int line = discoveryLine(board, enemyKing, from, lines, us);
         if (line != 0 && isDiagonal(line)) list = emitFrom(list, from, moves & ~orthogonal);
     }
-    // 3. Bishops: the mirror image.
+    // Bishops: the mirror image.
     for (Bitboard pieces = piecesOf(board, Bishop, us); pieces; pieces = withoutLowest(pieces)) {
         const int from = lowestSquare(pieces);
         const Bitboard moves = bishopAttacksFrom(board, from) & empty;
@@ -287,7 +287,7 @@ Move* generateQuietChecks(const Board& board, Move* list) {
         const int line = discoveryLine(board, enemyKing, from, lines, us);
         if (line != 0 && !isDiagonal(line)) list = emitFrom(list, from, moves & ~diagonal);
     }
-    // 4. Knights: direct checks, then every other move when the knight shields any slider.
+    // Knights: direct checks, then every other move when the knight shields any slider.
     for (Bitboard pieces = piecesOf(board, Knight, us); pieces; pieces = withoutLowest(pieces)) {
         const int from = lowestSquare(pieces);
         const Bitboard moves = knightAttacks[from] & empty;
@@ -295,7 +295,7 @@ Move* generateQuietChecks(const Board& board, Move* list) {
         if (discoveryLine(board, enemyKing, from, lines, us) != 0)
             list = emitFrom(list, from, moves & ~knightChecks);
     }
-    // 5. The king uncovers a check when it leaves the line.
+    // The king uncovers a check when it leaves the line.
     const int king = board.kingSquare[us];
     if (const int line = discoveryLine(board, enemyKing, king, lines, us); line != 0) {
         for (Bitboard steps = kingAttacks[king] & empty; steps; steps = withoutLowest(steps)) {
@@ -304,13 +304,13 @@ Move* generateQuietChecks(const Board& board, Move* list) {
             if (direction != line && direction != -line) *list++ = makeMoveWord(king, to);
         }
     }
-    // 6. Castling that checks with the rook on its new square (the king still on its own).
+    // Castling that checks with the rook on its new square (the king still on its own).
     const CastlingRule* rules = castlingRulesOf(board);
     for (int i = 0; i < 2; ++i)
         if ((orthogonal & bit(rules[i].rookTo)) && canCastle(board, rules[i])) *list++ = rules[i].move;
-    // 7. Pawn pushes onto the squares from which a pawn attacks the king.
+    // Pawn pushes onto the squares from which a pawn attacks the king.
     list = pawnPushes(board, list, AllSquares, pawnAttacks[enemyKing][them] & empty);
-    // 8. Pawns that shield a slider on a rank or diagonal uncover it with any push.
+    // Pawns that shield a slider on a rank or diagonal uncover it with any push.
     Bitboard shields = 0;
     for (Bitboard pawns = piecesOf(board, Pawn, us) & lines; pawns; pawns = withoutLowest(pawns)) {
         const int square = lowestSquare(pawns);

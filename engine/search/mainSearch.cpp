@@ -126,7 +126,7 @@ MoveExtension pvExtension(const Board& board, Move move, int depth, int singleRe
 
 int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
     Board& board = context.board;
-    // Step 1. Entry: depth limit, quiescence, the tick, draws, mate distance.
+    // Entry: depth limit, quiescence, the tick, draws, mate distance.
     pv[0] = 0;
     if (board.ply > MaxSearchPly) return evaluate(context.board);
     if (depth < 1) {
@@ -142,7 +142,7 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
     }
     if (mateNextScore(board) < beta) return mateNextScore(board);
 
-    // Step 2. Transposition table: a bound of enough depth ends the node.
+    // Transposition table: a bound of enough depth ends the node.
     Move hashMove = 0;
     HashHit hit;
     if (probeHash(board.key, hit)) {
@@ -158,13 +158,13 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
     Move childPv[PvLineLength];
     int inCheck = board.state.inCheck;
 
-    // Step 3. Razoring: at depth 1 a position far below beta is left to the quiescence search.
+    // Razoring: at depth 1 a position far below beta is left to the quiescence search.
     if (depth == 1 && evaluate(context.board) < beta - RazorMargin) {
         int value = quiescenceFrom(context, beta - 1, beta, pv);
         if (value < beta) return value;
     }
 
-    // Step 4. Null move: if passing still reaches beta, so will a real move (not in pawn
+    // Null move: if passing still reaches beta, so will a real move (not in pawn
     // endings, where zugzwang is common). Deep cutoffs are verified by a reduced search.
     if (depth >= 2 && !inCheck && beta >= -MateThreshold && beta <= MateThreshold &&
         board.pieceCount[board.sideToMove] >= 1) {
@@ -187,7 +187,7 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
         }
     }
 
-    // Step 5. The move loop.
+    // The move loop.
     MovePicker picker;
     int singleReply = initPicker(context, picker, hashMove);
     int best = NoScore;
@@ -204,13 +204,13 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
         bool extended = newDepth == depth;
         bool passed = !extended && !inCheck && isPassedPawnMove(board, move);
 
-        // Step 5a. Late-move pruning: quiet moves with a poor cutoff record, late in the list.
+        // Late-move pruning: quiet moves with a poor cutoff record, late in the list.
         if (!inCheck && !extended && depth <= LateMovePruningDepth &&
             picker.historyRatio < LateMovePruningRatio / uint32_t(depth / 3 + 1) &&
             searchedCount >= depth + 1 && !passed) {
             continue;
         }
-        // Step 5b. Futility: a quiet move cannot lift a static value this far below beta.
+        // Futility: a quiet move cannot lift a static value this far below beta.
         if (depth <= FutilityDepth && !inCheck && !extended && isQuietMove(board, move) && !passed) {
             if (!futilityComputed) {
                 int margin = depth == 1 ? FutilityMarginDepth1 : (depth + 4) * FutilityMarginPerDepth;
@@ -225,7 +225,7 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
                 continue;
             }
         }
-        // Step 5c. Late-move reduction: after three moves, one ply less; once a capture has
+        // Late-move reduction: after three moves, one ply less; once a capture has
         // been reduced past, every later move may be.
         bool reduced = false;
         if (!inCheck && !extended && searchedCount >= ReductionMovesZeroWindow &&
@@ -249,7 +249,7 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
         }
     }
 
-    // Step 6. No cutoff: mate, stalemate, or an upper bound.
+    // No cutoff: mate, stalemate, or an upper bound.
     if (best == NoScore) return inCheck ? matedScore(board) : 0;
     storeHash(board.key, 0, depth, BoundUpper, scoreToHash(best, board.ply));
     return best;
@@ -258,7 +258,7 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
 int pvSearch(SearchContext& context, int alpha, int beta, int depth, Move* pv,
              int parentCaptureExtended) {
     Board& board = context.board;
-    // Step 1. Entry: depth limit, quiescence, draws, mate distance.
+    // Entry: depth limit, quiescence, draws, mate distance.
     pv[0] = 0;
     if (board.ply > MaxSearchPly) return evaluate(context.board);
     if (depth <= 0) {
@@ -281,7 +281,7 @@ int pvSearch(SearchContext& context, int alpha, int beta, int depth, Move* pv,
     }
     int alphaEntry = alpha;
 
-    // Step 2. The table gives only the move at principal-variation nodes.
+    // The table gives only the move at principal-variation nodes.
     Move hashMove = 0;
     HashHit hit;
     if (probeHash(board.key, hit)) hashMove = hit.move;
@@ -290,14 +290,14 @@ int pvSearch(SearchContext& context, int alpha, int beta, int depth, Move* pv,
     saveState(context, undo);
     Move childPv[PvLineLength];
 
-    // Step 3. Internal iterative deepening: a shallow search supplies the first move.
+    // Internal iterative deepening: a shallow search supplies the first move.
     if (depth >= IidDepth && hashMove == 0) {
         int value = pvSearch(context, alpha, beta, depth / 2, childPv, 0);
         if (value <= alpha) pvSearch(context, -MateValue, beta, depth / 2, childPv, 0);
         hashMove = childPv[0];
     }
 
-    // Step 4. The move loop.
+    // The move loop.
     MovePicker picker;
     int singleReply = initPicker(context, picker, hashMove);
     int inCheck = board.state.inCheck;
@@ -348,7 +348,7 @@ int pvSearch(SearchContext& context, int alpha, int beta, int depth, Move* pv,
         }
     }
 
-    // Step 5. Mate or stalemate; otherwise statistics and the store.
+    // Mate or stalemate; otherwise statistics and the store.
     if (best == NoScore) return inCheck ? matedScore(board) : 0;
     if (bestMove != 0 && isQuietMove(board, bestMove)) {
         updateKillersAndHistory(context, bestMove, depth);

@@ -69,7 +69,7 @@ void generateCapturePhase(MovePicker& picker) {
     sortMovesByKey(picker.moves, picker.keys, count);
     picker.deferredCount = 0;
     picker.current = 0;
-    picker.phase = PhaseCaptures;
+    picker.phase = PickerPhase::Captures;
 }
 
 void generateQuietPhase(MovePicker& picker) {
@@ -85,10 +85,10 @@ void generateQuietPhase(MovePicker& picker) {
     picker.moves[count] = 0;
     sortMovesByKey(picker.moves, picker.keys, count);
     picker.current = 0;
-    picker.phase = PhaseQuiets;
+    picker.phase = PickerPhase::Quiets;
 }
 
-// A capture that gives up material by exchange: searched last (phase 7).
+// A capture that gives up material by exchange: searched last, after the quiet moves.
 bool isLosingCapture(const Board& board, Move move, int& exchange) {
     if (pieceValue[board.squares[moveTo(move)]] >= pieceValue[board.squares[moveFrom(move)]]) {
         return false;
@@ -97,29 +97,26 @@ bool isLosingCapture(const Board& board, Move move, int& exchange) {
     return exchange < 0;
 }
 
-template <bool Shared>
-Move pickNext(MovePicker& picker, int& kind) {
+Move pickNext(MovePicker& picker) {
     picker.historyRatio = FullHistoryRatio;
     const Board& board = picker.context->board;
     switch (picker.phase) {
-    case PhaseEvasions:
-        kind = SharedEvasion;
+    case PickerPhase::Evasions:
         if (picker.moves[picker.current] == 0) return 0;
         return picker.moves[picker.current++];
-    case PhaseHashMove:
-        picker.phase = PhaseGenerateCaptures;
-        if (Shared ? picker.hashMove != 0 : isValidMove(board, picker.hashMove)) {
-            kind = SharedOutside;
+    case PickerPhase::HashMove:
+        picker.phase = PickerPhase::GenerateCaptures;
+        if (isValidMove(board, picker.hashMove)) {
             return picker.hashMove;
         }
         [[fallthrough]];
-    case PhaseGenerateCaptures:
+    case PickerPhase::GenerateCaptures:
         generateCapturePhase(picker);
         [[fallthrough]];
-    case PhaseCaptures:
+    case PickerPhase::Captures:
         while (Move move = picker.moves[picker.current]) {
             ++picker.current;
-            if (!Shared && !isLegal(board, move)) continue;
+            if (!isLegal(board, move)) continue;
             int exchange = 0;
             if (isLosingCapture(board, move, exchange) && picker.deferredCount < DeferredCapacity) {
                 picker.deferred[picker.deferredCount] = move;
@@ -127,39 +124,36 @@ Move pickNext(MovePicker& picker, int& kind) {
                 ++picker.deferredCount;
                 continue;
             }
-            kind = SharedGenerated;
             return move;
         }
-        picker.phase = PhaseKillers;
+        picker.phase = PickerPhase::Killers;
         picker.current = 0;
         [[fallthrough]];
-    case PhaseKillers:
+    case PickerPhase::Killers:
         while (picker.killerWords[picker.current] != KillerEnd) {
             Move move = picker.killerWords[picker.current++];
             if (move == 0 || move == picker.hashMove || !isQuietMove(board, move)) continue;
-            if (!Shared && !isValidMove(board, move)) continue;
-            kind = SharedOutside;
+            if (!isValidMove(board, move)) continue;
             return move;
         }
         generateQuietPhase(picker);
         [[fallthrough]];
-    case PhaseQuiets:
+    case PickerPhase::Quiets:
         while (Move move = picker.moves[picker.current]) {
             ++picker.current;
-            if (!Shared && !isLegal(board, move)) continue;
+            if (!isLegal(board, move)) continue;
             picker.historyRatio = historyRatioOf(*picker.context, move);
-            kind = SharedGenerated;
             return move;
         }
         sortMovesByKey(picker.deferred, picker.deferredKeys, picker.deferredCount);
         picker.current = 0;
-        picker.phase = PhaseDeferred;
+        picker.phase = PickerPhase::Deferred;
         [[fallthrough]];
-    default:
+    case PickerPhase::Deferred:
         if (picker.current >= picker.deferredCount) return 0;
-        kind = SharedGenerated;
         return picker.deferred[picker.current++];
     }
+    return 0;
 }
 
 }  // namespace
@@ -195,22 +189,17 @@ int initPicker(SearchContext& context, MovePicker& picker, Move hashMove) {
     picker.deferredCount = 0;
     picker.current = 0;
     if (!context.board.state.inCheck) {
-        picker.phase = PhaseHashMove;
+        picker.phase = PickerPhase::HashMove;
         return 0;
     }
     Move* end = generateEvasions(context.board, picker.moves);
     int singleReply = end - picker.moves <= 1 ? 1 : 0;
     orderEvasions(context, picker.moves, picker.keys, hashMove);
-    picker.phase = PhaseEvasions;
+    picker.phase = PickerPhase::Evasions;
     return singleReply;
 }
 
-Move nextMove(MovePicker& picker) {
-    int kind = 0;
-    return pickNext<false>(picker, kind);
-}
-
-Move nextSharedMove(MovePicker& picker, int& kind) { return pickNext<true>(picker, kind); }
+Move nextMove(MovePicker& picker) { return pickNext(picker); }
 
 void orderEvasions(SearchContext& context, Move* moves, int16_t* keys, Move hashMove) {
     int count = listLength(moves);

@@ -4,19 +4,16 @@
 #pragma once
 #include "engine/search/searchContext.h"
 
-// Picker phases (there is no phase 4).
-constexpr int PhaseEvasions = 0;
-constexpr int PhaseHashMove = 1;
-constexpr int PhaseGenerateCaptures = 2;
-constexpr int PhaseCaptures = 3;
-constexpr int PhaseKillers = 5;
-constexpr int PhaseQuiets = 6;
-constexpr int PhaseDeferred = 7;
-
-// Kinds answered by nextSharedMove: what the caller must still test.
-constexpr int SharedEvasion = 0;   // legal already
-constexpr int SharedOutside = 1;   // hash move or killer: validity test
-constexpr int SharedGenerated = 2; // generated move: legality test
+// Where the picker stands, in the order it goes through them (in check: evasions alone).
+enum class PickerPhase : int32_t {
+    Evasions,          // the ordered evasion list
+    HashMove,          // the table's move, tested for validity
+    GenerateCaptures,  // captures and promotions to be generated and ordered
+    Captures,          // winning and even captures; losing ones are put aside
+    Killers,           // quiet killer moves, tested for validity
+    Quiets,            // the other quiet moves by history
+    Deferred,          // the losing captures, best exchange first
+};
 
 constexpr uint32_t FullHistoryRatio = 16384;
 constexpr Move KillerEnd = 4095;   // ends the picker's killer words
@@ -26,7 +23,7 @@ struct MovePicker {
     SearchContext* context;
     Move hashMove;
     Move killerWords[5];     // killers[ply][0..1], killers[ply - 2][0..1], KillerEnd
-    int32_t phase;
+    PickerPhase phase;
     uint32_t historyRatio;   // hits * 16384 / tries for quiet moves, else 16384
     int32_t deferredCount;
     int32_t current;         // next index in the current list
@@ -51,9 +48,6 @@ void sortMovesByKey(Move* moves, int16_t* keys, int count);
 int initPicker(SearchContext& context, MovePicker& picker, Move hashMove);
 // Next move to search, 0 when exhausted; sets historyRatio. Moves are legal.
 Move nextMove(MovePicker& picker);
-// The same order for a picker shared at a split point: no validity or legality tests inside
-// (the caller makes them outside the lock, as `kind` says).
-Move nextSharedMove(MovePicker& picker, int& kind);
 
 // Orders a 0-terminated evasion (or root) list: hash move, captures, killers, history.
 void orderEvasions(SearchContext& context, Move* moves, int16_t* keys, Move hashMove);

@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr int QuiescenceEvasions = 0;
-constexpr int QuiescenceGenerateCaptures = 2;
-constexpr int QuiescenceCaptures = 3;
-constexpr int QuiescenceQuietChecks = 5;
-constexpr int QuiescenceDone = 6;
-
 void generateCaptureList(QuiescencePicker& picker) {
     const Board& board = picker.context->board;
     Move* end = generateCaptures(board, picker.moves);
@@ -21,21 +15,21 @@ void generateCaptureList(QuiescencePicker& picker) {
     for (int i = 0; i < count; ++i) picker.keys[i] = int16_t(captureKey(board, picker.moves[i]));
     sortMovesByKey(picker.moves, picker.keys, count);
     picker.current = 0;
-    picker.phase = QuiescenceCaptures;
+    picker.phase = QuiescencePhase::Captures;
 }
 
 }  // namespace
 
 void initQuiescencePicker(SearchContext& context, QuiescencePicker& picker, bool withChecks) {
     picker.context = &context;
-    picker.phase = QuiescenceGenerateCaptures;
+    picker.phase = QuiescencePhase::GenerateCaptures;
     picker.withChecks = withChecks ? 1 : 0;
     picker.current = 0;
 }
 
 void initQuiescenceEvasionPicker(SearchContext& context, QuiescencePicker& picker) {
     picker.context = &context;
-    picker.phase = QuiescenceEvasions;
+    picker.phase = QuiescencePhase::Evasions;
     picker.withChecks = 0;
     picker.current = 0;
     generateEvasions(context.board, picker.moves);
@@ -45,13 +39,13 @@ void initQuiescenceEvasionPicker(SearchContext& context, QuiescencePicker& picke
 Move nextQuiescenceMove(QuiescencePicker& picker) {
     const Board& board = picker.context->board;
     switch (picker.phase) {
-    case QuiescenceEvasions:
+    case QuiescencePhase::Evasions:
         if (picker.moves[picker.current] == 0) return 0;
         return picker.moves[picker.current++];
-    case QuiescenceGenerateCaptures:
+    case QuiescencePhase::GenerateCaptures:
         generateCaptureList(picker);
         [[fallthrough]];
-    case QuiescenceCaptures:
+    case QuiescencePhase::Captures:
         while (Move move = picker.moves[picker.current]) {
             ++picker.current;
             // En passant and promotions onto empty squares take type 0 and so face the exchange test.
@@ -60,19 +54,19 @@ Move nextQuiescenceMove(QuiescencePicker& picker) {
             if ((captured >= mover || see(board, move) >= 0) && isLegal(board, move)) return move;
         }
         if (!picker.withChecks) {
-            picker.phase = QuiescenceDone;
+            picker.phase = QuiescencePhase::Done;
             return 0;
         }
         generateQuietChecks(board, picker.moves);
         picker.current = 0;
-        picker.phase = QuiescenceQuietChecks;
+        picker.phase = QuiescencePhase::QuietChecks;
         [[fallthrough]];
-    case QuiescenceQuietChecks:
+    case QuiescencePhase::QuietChecks:
         while (Move move = picker.moves[picker.current]) {
             ++picker.current;
             if (see(board, move) >= 0 && isLegal(board, move)) return move;
         }
-        picker.phase = QuiescenceDone;
+        picker.phase = QuiescencePhase::Done;
         return 0;
     default:
         return 0;

@@ -3,9 +3,18 @@
 #pragma once
 #include "engine/search/searchContext.h"
 
+// Where the picker stands: evasions alone when in check, else captures, then quiet checks.
+enum class QuiescencePhase : int32_t {
+    Evasions,          // the ordered evasion list
+    GenerateCaptures,  // captures to be generated and ordered
+    Captures,          // winning and even captures
+    QuietChecks,       // quiet moves that give check, generated after the captures
+    Done,
+};
+
 struct QuiescencePicker {
     SearchContext* context;
-    int32_t phase;     // 0 evasions, 2 generate captures, 3 captures, 5 quiet checks
+    QuiescencePhase phase;
     int32_t withChecks;
     int32_t current;
     Move moves[MoveListCapacity];

@@ -6,7 +6,7 @@
 
 #include "book/bookFormat.h"
 
-constexpr int BookNodeKeep = 64;       // records kept per node (the proxy's buffers hold 64)
+constexpr int BookNodeKeep = 64;       // records kept per node: what a book reader's node buffer holds
 constexpr int BookRootKeep = 127;      // records kept at the root
 constexpr uint32_t AvoidMinGames = 3;  // a move played this often without a point is marked avoid
 

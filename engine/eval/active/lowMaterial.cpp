@@ -92,31 +92,31 @@ int lowMaterialCanWin(const Board& board, const MaterialInfo& material) {
     int whitePieces = material.pieceMaterial[White];
     int blackPieces = material.pieceMaterial[Black];
 
-    // Step 1: a single extra minor without pawns does not win.
+    // A single extra minor without pawns does not win.
     if (whiteMajors == blackMajors) {
         if (whitePawns == 0 && whiteMinors - blackMinors == 1) canWin &= ~WhiteCanWin;
         if (blackPawns == 0 && blackMinors - whiteMinors == 1) canWin &= ~BlackCanWin;
         if (canWin == 0) return 0;
     }
-    // Step 2: a major traded for minors one for one.
+    // A major traded for minors one for one.
     if (whiteMajors != blackMajors && whiteMajors - blackMajors == blackMinors - whiteMinors) {
         if (blackPawns == 0) canWin &= ~BlackCanWin;
         if (whitePawns == 0) canWin &= ~WhiteCanWin;
         if (canWin == 0) return 0;
     }
-    // Step 3: pawn endings with pawns off the rook files stay open for both.
+    // Pawn endings with pawns off the rook files stay open for both.
     if (whitePieces == 0 && blackPieces == 0 && (pawnsOf(board, White) & FilesBToG) &&
         (pawnsOf(board, Black) & FilesBToG))
         return canWin;
-    // Step 4: no pieces, and no pawns or a single pawn against a piece.
+    // No pieces, and no pawns or a single pawn against a piece.
     if (blackPieces == 0 && (blackPawns == 0 || (blackPawns == 1 && whitePieces != 0)))
         canWin &= ~BlackCanWin;
     if (whitePieces == 0 && (whitePawns == 0 || (whitePawns == 1 && blackPieces != 0)))
         canWin &= ~WhiteCanWin;
-    // Steps 5 and 6: rook pawns against the defending king in the corner.
+    // Rook pawns against the defending king in the corner.
     canWin = rookPawnVerdict(board, material, White, canWin);
     canWin = rookPawnVerdict(board, material, Black, canWin);
-    // Step 7: minor-piece endings without pawns.
+    // Minor-piece endings without pawns.
     if (whitePawns == 0 || blackPawns == 0) canWin = minorEndingVerdict(material, canWin);
     return canWin;
 }
