@@ -4,7 +4,8 @@
 #   <- programs, tools and tests.
 # An evaluation style (engine/eval/<style>) reads no other style. Pagewick (proxy/) and
 # Leafwright (launcher/) include platform/ and book/bookFormat.h only, and bookFormat.h itself
-# includes nothing of ours.
+# includes nothing of ours. POSIX headers appear only in platform/ and in the test support unit
+# tests/support/.
 # Usage: tools/checkLayers.sh [SOURCE_ROOT]
 set -u
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -32,6 +33,8 @@ evalStyleOf() {
     esac
 }
 
+posixHeader='^(unistd|fcntl|poll|signal|spawn|pthread|dlfcn|netdb|termios|dirent|sched|semaphore|syslog|pwd|grp|wordexp|glob|sys/.*|arpa/.*|netinet/.*)\.h$'
+
 faults=0
 fault() {
     echo "$1"
@@ -45,6 +48,13 @@ while IFS= read -r file; do
     lineNumber=0
     while IFS= read -r line; do
         lineNumber=$((lineNumber + 1))
+        if [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
+            header="${BASH_REMATCH[1]}"
+            if [[ "$header" =~ $posixHeader && "$file" != platform/* && "$file" != tests/support/* ]]; then
+                fault "$file:$lineNumber: POSIX header <$header> outside platform/ and tests/support/"
+            fi
+            continue
+        fi
         [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
         included="${BASH_REMATCH[1]}"
         # Includes relative to the including file's folder (tests' own helpers).

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/book/testBookFile.h"
-#include "tests/engine/frontend/engineProcess.h"
+#include "tests/support/processHarness.h"
 
 using namespace bookTest;
 

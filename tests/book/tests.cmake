@@ -4,5 +4,5 @@ set(bookTestDir ${CMAKE_CURRENT_LIST_DIR})
 addEngineTest(bookProbeTest SP ACTIVE ${bookTestDir}/bookProbeTest.cpp)
 addEngineTest(bookProbeGameTest MP ACTIVE ${bookTestDir}/bookProbeGameTest.cpp)
 
-addEngineTest(bookEngineTest MP ACTIVE ${bookTestDir}/bookEngineTest.cpp ${CMAKE_SOURCE_DIR}/tests/engine/frontend/engineProcess.cpp)
+addEngineTest(bookEngineTest MP ACTIVE ${bookTestDir}/bookEngineTest.cpp ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp)
 add_dependencies(bookEngineTest MP-x64-Active--Quillon)

@@ -3,34 +3,22 @@
 #include "platform/console.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "tests/support/processHarness.h"
 
 namespace {
 
 class Console : public testing::Test {
 protected:
-    void SetUp() override {
-        savedInput = dup(0);
-        ASSERT_EQ(pipe(ends), 0);
-        ASSERT_EQ(dup2(ends[0], 0), 0);
-        close(ends[0]);
-    }
-    void TearDown() override {
-        if (ends[1] >= 0) close(ends[1]);
-        dup2(savedInput, 0);
-        close(savedInput);
-    }
-    void closeWriter() {
-        close(ends[1]);
-        ends[1] = -1;
-    }
-    int savedInput = -1;
-    int ends[2] = {-1, -1};
+    void SetUp() override { ASSERT_TRUE(redirectInputToPipe(input)); }
+    void TearDown() override { restoreInput(input); }
+    void closeWriter() { closePipeWriter(input); }
+    InputPipe input;
 };
 
 TEST_F(Console, PollSeesBytesOnlyWhenTheyAreThere) {
     EXPECT_EQ(inputWaiting(), 0);
-    ASSERT_EQ(write(ends[1], "go\n", 3), 3);
+    ASSERT_TRUE(writeToPipe(input, "go\n"));
     EXPECT_GT(inputWaiting(), 0);
     char buffer[8];
     EXPECT_EQ(readInput(buffer, 1), 1);
@@ -40,7 +28,7 @@ TEST_F(Console, PollSeesBytesOnlyWhenTheyAreThere) {
 }
 
 TEST_F(Console, ClosedWriterWithBytesLeftStillDeliversThem) {
-    ASSERT_EQ(write(ends[1], "quit\n", 5), 5);
+    ASSERT_TRUE(writeToPipe(input, "quit\n"));
     closeWriter();
     EXPECT_GT(inputWaiting(), 0);
     char buffer[8];

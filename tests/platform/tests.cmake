@@ -2,4 +2,5 @@
 addEngineTest(platformTest SP ACTIVE
   ${CMAKE_CURRENT_LIST_DIR}/processTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/consoleTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
 )

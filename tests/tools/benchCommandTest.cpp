@@ -2,30 +2,18 @@
 // line per position, and refuses bad depths.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
+
+#include "tests/support/processHarness.h"
 
 namespace {
 
-struct ToolRun {
-    std::string output;
-    int exitCode;
-};
+using ToolRun = CommandRun;
 
 ToolRun runTool(const std::string& arguments) {
-    std::string command = std::string(QUILLON_BIN_DIR) + "/quillon-tool-active " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    ToolRun run{"", -1};
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer;
-    size_t got;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), got);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    CommandRun run = runCommand(std::string(QUILLON_BIN_DIR) + "/quillon-tool-active " + arguments + " 2>&1");
+    EXPECT_GE(run.exitCode, 0) << arguments;
     return run;
 }
 

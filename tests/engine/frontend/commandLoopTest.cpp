@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "engineProcess.h"
+#include "tests/support/processHarness.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "engineProcess.h"
+#include "tests/support/processHarness.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ addEngineTest(frontendTest SP ACTIVE
 )
 
 addEngineTest(frontendProcessTest SP ACTIVE
-  ${frontendTestDir}/engineProcess.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
   ${frontendTestDir}/processFrameTest.cpp
   ${frontendTestDir}/commandLoopTest.cpp
 )

@@ -7,7 +7,7 @@
 #include <regex>
 #include <thread>
 
-#include "../frontend/engineProcess.h"
+#include "tests/support/processHarness.h"
 #include "engine/position/makeMove.h"
 #include "searchTestSupport.h"
 

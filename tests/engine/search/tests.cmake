@@ -17,7 +17,7 @@ addEngineTest(searchTableTestMP MP ACTIVE
   ${searchTestDir}/transpositionTableTest.cpp
 )
 addEngineTest(searchProcessTest SP ACTIVE
-  ${frontendTestDirForSearch}/engineProcess.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
   ${searchTestDir}/searchTranscriptTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/tools/benchCommandTest.cpp
 )

@@ -1,5 +1,6 @@
-// Starting engine programs over pipes for the process-level tests.
-#include "engineProcess.h"
+// The tests' process harness: engine programs over pipes, command lines, and standard input
+// replaced by a pipe. The only test code that uses the POSIX headers.
+#include "tests/support/processHarness.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -77,7 +80,9 @@ EngineProcess startEngine(const std::string& build, const std::vector<std::strin
     envp.push_back(nullptr);
 
     EngineProcess engine;
-    int failed = posix_spawn(&engine.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    engine.pid = int(pid);
     posix_spawn_file_actions_destroy(&actions);
     close(toEngine[0]);
     close(fromEngine[1]);
@@ -151,4 +156,44 @@ EngineRun runEngineOnce(const std::string& build, const std::vector<std::string>
     run.output = readAll(engine);
     run.exitCode = waitForExit(engine);
     return run;
+}
+
+CommandRun runCommand(const std::string& commandLine) {
+    CommandRun run{"", -1};
+    FILE* pipe = popen(commandLine.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer;
+    size_t got;
+    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), got);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool redirectInputToPipe(InputPipe& input) {
+    int ends[2];
+    input.savedInput = dup(0);
+    if (input.savedInput < 0 || pipe(ends) != 0) return false;
+    if (dup2(ends[0], 0) != 0) return false;
+    close(ends[0]);
+    input.writer = ends[1];
+    return true;
+}
+
+bool writeToPipe(InputPipe& input, const std::string& text) {
+    return write(input.writer, text.data(), text.size()) == ssize_t(text.size());
+}
+
+void closePipeWriter(InputPipe& input) {
+    if (input.writer >= 0) close(input.writer);
+    input.writer = -1;
+}
+
+void restoreInput(InputPipe& input) {
+    closePipeWriter(input);
+    if (input.savedInput >= 0) {
+        dup2(input.savedInput, 0);
+        close(input.savedInput);
+    }
+    input.savedInput = -1;
 }

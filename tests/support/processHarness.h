@@ -1,13 +1,13 @@
-// Test helper: starts an engine program from the build's bin directory with pipes on its
-// standard input and output, feeds it text and collects everything it writes.
+// The tests' process harness: starts an engine program from the build's bin directory with
+// pipes on its standard input and output, feeds it text and collects everything it writes; runs
+// command lines; puts a pipe in place of the test's own standard input.
 #pragma once
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
 struct EngineProcess {
-    pid_t pid = -1;
+    int pid = -1;     // process id
     int input = -1;   // our end of the engine's standard input
     int output = -1;  // our end of the engine's standard output
 };
@@ -39,3 +39,21 @@ EngineRun runEngineOnce(const std::string& build, const std::vector<std::string>
 extern const std::vector<std::string> allBuilds;
 // A build name fit for a test name: its dashes dropped.
 std::string buildTestName(const std::string& build);
+
+// A shell command line's standard output and exit code (-1 when a signal ended it).
+struct CommandRun {
+    std::string output;
+    int exitCode;
+};
+CommandRun runCommand(const std::string& commandLine);
+
+// The test's standard input replaced by a pipe whose writing end the test holds.
+struct InputPipe {
+    int savedInput = -1;  // the original standard input, kept for restoreInput
+    int writer = -1;      // the pipe's writing end; -1 once closed
+};
+bool redirectInputToPipe(InputPipe& input);
+bool writeToPipe(InputPipe& input, const std::string& text);
+void closePipeWriter(InputPipe& input);
+// Closes the writer if still open and gives the test its standard input back.
+void restoreInput(InputPipe& input);
