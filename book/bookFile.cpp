@@ -1,13 +1,19 @@
 // Header, node and line reads over the book file, shared by the engine's probe and the tools.
 #include "book/bookFile.h"
 
-bool readBookHeader(std::FILE* file, int& rootCount) {
+BookHeaderFault readBookHeaderFault(std::FILE* file, int& rootCount, int& tag) {
     unsigned char header[BookRecordBytes];
-    if (std::fseek(file, 0, SEEK_SET) != 0) return false;
-    if (std::fread(header, 1, BookRecordBytes, file) != size_t(BookRecordBytes)) return false;
-    if (header[0] != BookFormatTag) return false;
+    if (std::fseek(file, 0, SEEK_SET) != 0) return BookHeaderFault::Short;
+    if (std::fread(header, 1, BookRecordBytes, file) != size_t(BookRecordBytes)) return BookHeaderFault::Short;
+    tag = header[0];
+    if (header[0] != BookFormatTag) return BookHeaderFault::BadTag;
     rootCount = int8_t(header[1]);
-    return true;
+    return BookHeaderFault::None;
+}
+
+bool readBookHeader(std::FILE* file, int& rootCount) {
+    int tag = 0;
+    return readBookHeaderFault(file, rootCount, tag) == BookHeaderFault::None;
 }
 
 bool readBookNode(std::FILE* file, uint32_t first, int count, BookEntry* node) {

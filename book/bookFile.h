@@ -9,6 +9,9 @@
 // Reads record 0. Answers false when it cannot be read or its tag is not BookFormatTag;
 // otherwise sets rootCount from the signed count byte (0 or less: an empty book).
 bool readBookHeader(std::FILE* file, int& rootCount);
+// The same, saying what is wrong: a file too short for the header, or a foreign tag (in `tag`).
+enum class BookHeaderFault { None, Short, BadTag };
+BookHeaderFault readBookHeaderFault(std::FILE* file, int& rootCount, int& tag);
 
 // Reads `count` (1..127) records starting at record `first` into `node`; false on a short read.
 bool readBookNode(std::FILE* file, uint32_t first, int count, BookEntry* node);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "book/bookFile.h"
-#include "engine/position/types.h"
+#include "engine/position/coordinates.h"
 #include "tools/commands.h"
 
 namespace {
@@ -16,10 +16,8 @@ constexpr int ExitUsage = 2;
 constexpr int ProblemsShown = 20;
 
 void printSquares(uint16_t field, char* text) {
-    text[0] = char('a' + fileOf(bookFrom(field)));
-    text[1] = char('1' + rankOf(bookFrom(field)));
-    text[2] = char('a' + fileOf(bookTo(field)));
-    text[3] = char('1' + rankOf(bookTo(field)));
+    writeSquareText(bookFrom(field), text);
+    writeSquareText(bookTo(field), text + 2);
     text[4] = 0;
 }
 
@@ -27,11 +25,8 @@ void printSquares(uint16_t field, char* text) {
 bool parseCoordinates(const char* text, uint16_t& field) {
     size_t length = std::strlen(text);
     if (length != 4 && !(length == 5 && std::strchr("qrbnQRBN", text[4]))) return false;
-    for (int i = 0; i < 4; i += 2) {
-        if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
-    }
-    int from = makeSquare(text[0] - 'a', text[1] - '1');
-    int to = makeSquare(text[2] - 'a', text[3] - '1');
+    int from = squareFromText(text), to = squareFromText(text + 2);
+    if (from == NoSquare || to == NoSquare) return false;
     field = uint16_t(from + 64 * to);
     return true;
 }
@@ -43,14 +38,16 @@ std::FILE* openBook(const char* path, int& rootCount) {
         std::fprintf(stderr, "book: cannot open %s\n", path);
         return nullptr;
     }
-    unsigned char header[BookRecordBytes];
-    if (std::fread(header, 1, sizeof header, file) != sizeof header) {
-        std::fprintf(stderr, "book: %s is too short for a book header\n", path);
-    } else if (header[0] != BookFormatTag) {
-        std::fprintf(stderr, "book: %s has format tag %u, not %u\n", path, header[0], BookFormatTag);
-    } else {
-        rootCount = int8_t(header[1]);
+    int tag = 0;
+    switch (readBookHeaderFault(file, rootCount, tag)) {
+    case BookHeaderFault::None:
         return file;
+    case BookHeaderFault::Short:
+        std::fprintf(stderr, "book: %s is too short for a book header\n", path);
+        break;
+    case BookHeaderFault::BadTag:
+        std::fprintf(stderr, "book: %s has format tag %u, not %u\n", path, unsigned(tag), unsigned(BookFormatTag));
+        break;
     }
     std::fclose(file);
     return nullptr;

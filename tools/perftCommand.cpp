@@ -7,6 +7,7 @@
 
 #include "engine/frontend/startUp.h"
 #include "engine/position/attacks.h"
+#include "engine/position/coordinates.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/readFen.h"
@@ -22,12 +23,8 @@ constexpr int MaxPerftDepth = 64;  // keeps the key history far from its end
 constexpr int PerftListCapacity = 2048;
 
 std::string moveText(Move move) {
-    std::string text;
-    for (const int square : {moveFrom(move), moveTo(move)}) {
-        text += char('a' + fileOf(square));
-        text += char('1' + rankOf(square));
-    }
-    if (movePromotion(move)) text += "  nbrq"[movePromotion(move)];
+    char text[MoveCoordinatesBytes];
+    writeMoveCoordinates(move, text);
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/frontend/output.h"
 #include "engine/frontend/textScan.h"
 #include "engine/frontend/timeControl.h"
+#include "engine/position/coordinates.h"
 #include "engine/search/searchContext.h"
 
 namespace {
@@ -143,8 +144,6 @@ CommandArguments readArguments(const char* cursor) {
     return arguments;
 }
 
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
 bool beginsWith(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -196,14 +195,12 @@ Move parseMove(const char* text) {
         std::strcpy(scratch, side == White ? "e1g1" : "e8g8");
     }
 
-    if (!isFile(scratch[0]) || !isRank(scratch[1]) || !isFile(scratch[2]) || !isRank(scratch[3])) {
-        return NoMove;
-    }
+    int from = squareFromText(scratch);
+    int to = squareFromText(scratch + 2);
+    if (from == NoSquare || to == NoSquare) return NoMove;
     char promotion = scratch[4] == '=' ? scratch[5] : scratch[4];
     if (promotion >= 'A' && promotion <= 'Z') promotion = char(promotion - 'A' + 'a');
     bool noPromotion = isBlankByte(promotion);
-    int from = makeSquare(scratch[0] - 'a', scratch[1] - '1');
-    int to = makeSquare(scratch[2] - 'a', scratch[3] - '1');
 
     for (int i = 0; i < gameRecord.legalCount; ++i) {
         Move move = gameRecord.legalList[i];

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/position/coordinates.h"
 #include "platform/console.h"
 
 namespace {
@@ -63,11 +64,8 @@ int formatValues(char* buffer, int capacity, const char* format, const FormatVal
 }
 
 void moveText(Move move, char* buffer) {
-    int from = moveFrom(move), to = moveTo(move);
-    buffer[0] = char('a' + fileOf(from));
-    buffer[1] = char('1' + rankOf(from));
-    buffer[2] = char('a' + fileOf(to));
-    buffer[3] = char('1' + rankOf(to));
+    writeSquareText(moveFrom(move), buffer);
+    writeSquareText(moveTo(move), buffer + 2);
     int promotion = movePromotion(move);
     buffer[4] = promotion ? '=' : ' ';
     buffer[5] = promotion ? pieceLetters[promotion] : ' ';

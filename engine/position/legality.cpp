@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr Bitboard LastRanks = 0xFF000000000000FFULL;
 
 inline bool isSliderFor(int piece, int colour, int delta) {
     if (piece == NoPiece || pieceColour(piece) != colour) return false;

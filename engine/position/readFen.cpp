@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "engine/position/attacks.h"
+#include "engine/position/blankByte.h"
+#include "engine/position/coordinates.h"
 #include "engine/position/keys.h"
 #include "engine/position/placement.h"
 
 namespace {
 
-bool isBlank(char c) { return c != 0 && static_cast<signed char>(c) <= 32; }
+bool isBlank(char c) { return c != 0 && isBlankByte(c); }
 
 const char* skipBlanks(const char* text) {
     while (isBlank(*text)) ++text;
@@ -72,9 +74,7 @@ void readFen(Position& position, const char* text) {
         text = skipBlanks(text);
         while (*text == '-') ++text;
         text = skipBlanks(text);
-        if (text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8') {
-            board.state.epSquare = int8_t((text[1] - '1') * 8 + (text[0] - 'a'));
-        }
+        if (const int square = squareFromText(text); square != NoSquare) board.state.epSquare = int8_t(square);
     }
 
     board.key = composeKey(board);

@@ -6,7 +6,6 @@ namespace {
 
 constexpr int KingValue = 10000;
 constexpr int PawnRecaptureOnLastRankBonus = 900;  // counted as a promotion to a queen
-constexpr Bitboard LastRanks = 0xFF000000000000FFULL;
 
 // The lowest square of `side`'s cheapest piece in `attackers`; attackers must hold one.
 int cheapestAttacker(const Board& board, Bitboard attackers, int side) {

@@ -28,6 +28,11 @@ constexpr int pieceColour(int code) { return code >> 3; }
 constexpr int fileOf(int square) { return square & 7; }
 constexpr int rankOf(int square) { return square >> 3; }
 constexpr int makeSquare(int file, int rank) { return rank * 8 + file; }
+// Rank counted from `colour`'s own back rank, 0 to 7.
+constexpr int relativeRank(int square, int colour) { return colour == White ? rankOf(square) : 7 - rankOf(square); }
+
+// The first and eighth ranks, where pawns promote.
+constexpr Bitboard LastRanks = 0xFF000000000000FFULL;
 
 // Index into Board::bitboards: 0/1 all black/white pieces, then type * 2 + colour.
 constexpr int boardIndex(int type, int colour) { return type * 2 + colour; }

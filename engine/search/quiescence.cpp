@@ -25,14 +25,11 @@ constexpr int DeltaEnPassant = 150;     // pawn value plus the margin
 constexpr int DeltaPromotion = 900;     // queen over pawn
 constexpr Bitboard CornerSquares = 0x8100000000000081ULL;
 
-// Rank of the to-square counted from the mover's side: 0 its back rank, 7 the promotion rank.
-int relativeRank(int colour, int square) { return colour == White ? rankOf(square) : 7 - rankOf(square); }
-
 // Captures that delta pruning never skips: a pawn reaching the seventh or eighth rank, a
 // queen taken, or a pawn taken near the mover's own back rank.
 bool isDangerous(const Board& board, Move move) {
     int to = moveTo(move);
-    int rank = relativeRank(board.sideToMove, to);
+    int rank = relativeRank(to, board.sideToMove);
     int mover = pieceType(board.squares[moveFrom(move)]);
     int captured = pieceType(board.squares[to]);
     return (mover == Pawn && rank >= 6) || captured == Queen || (captured == Pawn && rank <= 1);

@@ -6,10 +6,6 @@ inline int otherColour(int colour) { return colour ^ 1; }
 inline Bitboard pawnsOf(const Board& board, int colour) { return piecesOf(board, Pawn, colour); }
 // The square directly ahead of `square` for a pawn of `colour`.
 inline int frontSquare(int square, int colour) { return colour == White ? square + 8 : square - 8; }
-// Rank counted from `colour`'s own back rank, 0 to 7.
-inline int relativeRank(int square, int colour) {
-    return colour == White ? rankOf(square) : 7 - rankOf(square);
-}
 // The squares beyond `square` on its file, toward `colour`'s promotion rank.
 inline Bitboard aheadOnFile(int square, int colour) {
     return rays[directionIndex(colour == White ? 8 : -8)][square];

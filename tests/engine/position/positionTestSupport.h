@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/eval/evaluate.h"
+#include "engine/position/coordinates.h"
 #include "engine/frontend/startUp.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
@@ -24,8 +25,8 @@ inline void buildAllTables() {
 // The word of coordinate text such as "e2e4" plus `flags`; a fifth letter q, r, b or n adds that
 // promotion.
 inline Move wordOf(const char* text, int flags = 0) {
-    const int from = (text[0] - 'a') + 8 * (text[1] - '1');
-    const int to = (text[2] - 'a') + 8 * (text[3] - '1');
+    const int from = squareFromText(text);
+    const int to = squareFromText(text + 2);
     switch (text[4]) {
     case 'q': flags |= PromoteQueen; break;
     case 'r': flags |= PromoteRook; break;
@@ -54,15 +55,13 @@ constexpr TreePosition treePositions[] = {
     {"2K2r2/4P3/8/8/8/8/8/3k4 w - -", 3},
 };
 
-inline std::string squareText(int square) {
-    return std::string{char('a' + fileOf(square)), char('1' + rankOf(square))};
-}
+inline std::string squareText(int square) { return std::string{fileLetter(square), rankDigit(square)}; }
 
+// Coordinate text, with "(ep)" after an en-passant capture.
 inline std::string moveText(Move move) {
-    std::string text = squareText(moveFrom(move)) + squareText(moveTo(move));
-    if (movePromotion(move)) text += "  nbrq"[movePromotion(move)];
-    if (isEnPassant(move)) text += "(ep)";
-    return text;
+    char text[MoveCoordinatesBytes];
+    writeMoveCoordinates(move, text);
+    return std::string(text) + (isEnPassant(move) ? "(ep)" : "");
 }
 
 // Placement, side, castling and en-passant fields of the board.

@@ -9,6 +9,7 @@
 #include "engine/frontend/setPosition.h"
 #include "engine/frontend/startUp.h"
 #include "engine/frontend/timeControl.h"
+#include "engine/position/coordinates.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/tables.h"
 #include "engine/search/searchContext.h"
@@ -38,12 +39,8 @@ inline void setUpGame(const char* fen) {
 
 // Coordinate text of a move: e2e4, e7e8q.
 inline std::string coordinates(Move move) {
-    std::string text;
-    for (int square : {moveFrom(move), moveTo(move)}) {
-        text += char('a' + fileOf(square));
-        text += char('1' + rankOf(square));
-    }
-    if (movePromotion(move) != 0) text += " nbrq"[movePromotion(move) - 1];
+    char text[MoveCoordinatesBytes];
+    writeMoveCoordinates(move, text);
     return text;
 }
 
