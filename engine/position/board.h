@@ -1,4 +1,4 @@
-// The Board (position part of a SearchContext) and the undo record of make and unmake.
+// The Board (the placement and state part of a Position) and the undo record of make and unmake.
 #pragma once
 #include "engine/position/evalFields.h"
 #include "engine/position/types.h"
