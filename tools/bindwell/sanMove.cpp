@@ -117,14 +117,23 @@ bool matchesMove(const Board& board, Move move, const TokenMove& parsed) {
 
 }  // namespace
 
-Move findTokenMove(const Board& board, const Move* legal, int legalCount, const char* token) {
+Move findTokenMove(const Board& board, const Move* legal, int legalCount, const char* token, TokenMatch* match) {
+    TokenMatch ignored;
+    if (!match) match = &ignored;
     TokenMove parsed;
-    if (!parseToken(token, parsed)) return NoMove;
+    if (!parseToken(token, parsed)) {
+        *match = TokenMatch::NotAMove;
+        return NoMove;
+    }
     Move found = NoMove;
     for (int i = 0; i < legalCount; ++i) {
         if (!matchesMove(board, legal[i], parsed)) continue;
-        if (found) return NoMove;  // ambiguous
+        if (found) {
+            *match = TokenMatch::Ambiguous;
+            return NoMove;
+        }
         found = legal[i];
     }
+    *match = found ? TokenMatch::Found : TokenMatch::NoLegalMove;
     return found;
 }
