@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/position/makeMove.h"
-#include "engine/position/moveGen.h"
 #include "engine/position/setPosition.h"
 #include "engine/position/tables.h"
 #include "tools/bindwell/sanMove.h"
@@ -16,7 +15,6 @@ struct Replay {
     SearchContext context;
     Board start;
     UndoRecord undo;
-    Move legal[MoveListCapacity];
 };
 
 Replay& replay() {
@@ -43,8 +41,7 @@ int replayGame(const PgnGame& game, const CompileSettings& settings, uint16_t* l
     int checked = settings.checkToLimit && settings.plyLimit < game.moveCount ? settings.plyLimit : game.moveCount;
     lineLength = game.moveCount < settings.plyLimit ? game.moveCount : settings.plyLimit;
     for (int ply = 0; ply < checked; ++ply) {
-        int count = legalMoves(board, state.legal);
-        Move move = findTokenMove(board, state.legal, count, game.moves[ply], &match);
+        Move move = findGameMove(board, game.moves[ply], &match);
         if (!move) return ply;
         if (ply < lineLength) {
             line[ply] = bookMoveOf(move);

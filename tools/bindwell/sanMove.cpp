@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "engine/position/legality.h"
+#include "engine/position/moveGen.h"
+
 namespace {
 
 struct TokenMove {
@@ -133,6 +136,35 @@ Move findTokenMove(const Board& board, const Move* legal, int legalCount, const 
             return NoMove;
         }
         found = legal[i];
+    }
+    *match = found ? TokenMatch::Found : TokenMatch::NoLegalMove;
+    return found;
+}
+
+Move findGameMove(const Board& board, const char* token, TokenMatch* match) {
+    TokenMatch ignored;
+    if (!match) match = &ignored;
+    TokenMove parsed;
+    if (!parseToken(token, parsed)) {
+        *match = TokenMatch::NotAMove;
+        return NoMove;
+    }
+    // Evasions are legal as generated; other moves are pseudo-legal until tested. Promotions
+    // come as queen promotions and take the piece the token names.
+    Move list[MoveListCapacity];
+    bool evasions = board.state.inCheck != 0;
+    Move* end = evasions ? generateEvasions(board, list) : generateQuiet(board, generateCaptures(board, list));
+    Move found = NoMove;
+    for (Move* candidate = list; candidate != end; ++candidate) {
+        Move move = *candidate;
+        if (movePromotion(move)) move = Move((move & ~Move(0x7000)) | (parsed.promotion ? parsed.promotion : Queen) << 12);
+        if (!matchesMove(board, move, parsed)) continue;
+        if (!evasions && !isLegal(board, *candidate)) continue;
+        if (found) {
+            *match = TokenMatch::Ambiguous;
+            return NoMove;
+        }
+        found = move;
     }
     *match = found ? TokenMatch::Found : TokenMatch::NoLegalMove;
     return found;

@@ -9,3 +9,7 @@ enum class TokenMatch : uint8_t { Found, NotAMove, NoLegalMove, Ambiguous };
 // names none, or more than one; `match`, when given, says which.
 Move findTokenMove(const Board& board, const Move* legal, int legalCount, const char* token,
                    TokenMatch* match = nullptr);
+
+// The same answer from the position alone, several times faster: only the moves the token
+// could name are tested for legality.
+Move findGameMove(const Board& board, const char* token, TokenMatch* match = nullptr);
