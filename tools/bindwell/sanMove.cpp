@@ -6,6 +6,7 @@
 
 #include "engine/position/legality.h"
 #include "engine/position/moveGen.h"
+#include "engine/position/tables.h"
 
 namespace {
 
@@ -149,11 +150,20 @@ Move findGameMove(const Board& board, const char* token, TokenMatch* match) {
         *match = TokenMatch::NotAMove;
         return NoMove;
     }
-    // Evasions are legal as generated; other moves are pseudo-legal until tested. Promotions
-    // come as queen promotions and take the piece the token names.
+    // Evasions are legal as generated; other moves are pseudo-legal until tested. A knight,
+    // bishop, rook or queen move needs only that piece's moves to its square. Promotions come
+    // as queen promotions and take the piece the token names.
     Move list[MoveListCapacity];
     bool evasions = board.state.inCheck != 0;
-    Move* end = evasions ? generateEvasions(board, list) : generateQuiet(board, generateCaptures(board, list));
+    Move* end;
+    if (evasions) {
+        end = generateEvasions(board, list);
+    } else if (parsed.pieceType >= Knight && parsed.pieceType <= Queen) {
+        const int us = board.sideToMove;
+        end = pieceMovesFrom(board, list, piecesOf(board, parsed.pieceType, us), squareBit[parsed.to] & ~piecesOf(board, us));
+    } else {
+        end = generateQuiet(board, generateCaptures(board, list));
+    }
     Move found = NoMove;
     for (Move* candidate = list; candidate != end; ++candidate) {
         Move move = *candidate;
