@@ -112,11 +112,20 @@ void skipQuoted(PgnReader& reader) {
 
 // Bytes that make up move, result and move-number tokens. Non-ASCII bytes belong to tokens,
 // so a figurine move stays one token that no move matches instead of losing its piece.
-bool isTokenByte(int byte) {
-    if (byte >= 0x80) return true;
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')) return true;
-    return std::strchr("+#=-/!?.:_@~", byte) != nullptr && byte != 0;
-}
+// A table, as every byte of the input passes this test.
+struct TokenBytes256 {
+    bool is[256];
+    constexpr TokenBytes256() : is() {
+        for (int byte = 0; byte < 256; ++byte) {
+            is[byte] = byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9');
+        }
+        for (const char* mark = "+#=-/!?.:_@~"; *mark; ++mark) is[int(*mark)] = true;
+    }
+};
+constexpr TokenBytes256 tokenBytes;
+
+bool isTokenByte(int byte) { return byte >= 0 && tokenBytes.is[byte]; }
 
 bool isBlank(int byte) { return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == '\v'; }
 
@@ -189,6 +198,7 @@ bool isGlyphOnly(const char* token) {
 }
 
 bool isNullMove(const char* token) {
+    if (!std::strchr("-Z0np@", token[0])) return false;  // no other first letter, and most tokens are moves
     const char* names[] = {"--", "Z0", "0000", "null", "pass", "@@@@"};
     for (const char* name : names) {
         if (std::strcmp(token, name) == 0) return true;
@@ -208,7 +218,9 @@ bool isOpeningCode(const char* token) {
 enum class TokenOutcome { Continue, EndsGame };
 
 TokenOutcome takeToken(PgnGame& game, const char* token, bool truncated, uint64_t line) {
-    PgnResult result = resultOf(token);
+    // Only results and move numbers start with a digit or a non-ASCII byte (a half sign).
+    bool digitFirst = (token[0] >= '0' && token[0] <= '9') || (token[0] & 0x80);
+    PgnResult result = digitFirst ? resultOf(token) : PgnResult::Unknown;
     if (result != PgnResult::Unknown) {
         game.result = result;
         return TokenOutcome::EndsGame;
@@ -224,7 +236,7 @@ TokenOutcome takeToken(PgnGame& game, const char* token, bool truncated, uint64_
         move = token;
     }
     if (*move == 0 || (isGlyphOnly(move) && std::strcmp(move, "--") != 0)) return TokenOutcome::Continue;
-    if (std::strcmp(move, "e.p.") == 0 || std::strcmp(move, "ep") == 0) return TokenOutcome::Continue;
+    if (move[0] == 'e' && (std::strcmp(move, "e.p.") == 0 || std::strcmp(move, "ep") == 0)) return TokenOutcome::Continue;
     if (game.moveCount == 0 && isOpeningCode(move)) return TokenOutcome::Continue;
     if (game.moveCount >= PgnMaxMoveTokens) return TokenOutcome::Continue;
     // A null move stays in the line, where it matches no move, so the replay stops there.

@@ -73,7 +73,8 @@ bool parseToken(const char* token, TokenMove& parsed) {
     char squares[16];
     int count = 0;
     for (; *cursor; ++cursor) {
-        if (std::strchr("x:-=/()", *cursor)) continue;
+        char c = *cursor;
+        if (c == 'x' || c == ':' || c == '-' || c == '=' || c == '/' || c == '(' || c == ')') continue;
         if (count == int(sizeof squares) - 1) return false;
         squares[count++] = *cursor;
     }
