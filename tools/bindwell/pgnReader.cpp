@@ -90,7 +90,7 @@ bool tagPairAhead(PgnReader& reader) {
 bool skipComment(PgnReader& reader) {
     for (int byte = nextByte(reader); byte != '}'; byte = nextByte(reader)) {
         if (byte == EndOfInput) return false;
-        if (byte == '\n' && peekByte(reader) == '[' && tagPairAhead(reader)) return false;
+        if ((byte == '\n' || byte == '\r') && peekByte(reader) == '[' && tagPairAhead(reader)) return false;
     }
     return true;
 }

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"an unclosed comment ends its game at the next tag pair line",
                    "[Event \"a\"]\n1. e4 {oops\n2. Nf3 *\n\n[Event \"b\"]\n[Result \"0-1\"]\n1. d4 {fine} d5 0-1\n",
                    {"e4 | * unclosed{@2", "d4 d5 | 0-1"}},
+        ReaderCase{"an unclosed comment before a tag after CR line ends", "1. e4 {oops\r[Event \"b\"]\r1. d4 *\r",
+                   {"e4 | * unclosed{@1", "d4 | *"}},
         ReaderCase{"an unclosed comment at the end", "1. e4 e5\n2. Nf3 {no end\n\n", {"e4 e5 Nf3 | * unclosed{@2"}},
         ReaderCase{"an unclosed comment alone", "{no end", {" | * unclosed{@1"}},
         ReaderCase{"bracketed lines inside a closed comment", "1. e4 {clock\n[%clk 0:01:00]\n[not a tag]\nx [Event \"y\"]} e5 *\n",
