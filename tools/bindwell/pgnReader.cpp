@@ -113,9 +113,9 @@ void skipQuoted(PgnReader& reader) {
 // Bytes that make up move, result and move-number tokens. Non-ASCII bytes belong to tokens,
 // so a figurine move stays one token that no move matches instead of losing its piece.
 // A table, as every byte of the input passes this test.
-struct TokenBytes256 {
+struct TokenByteTable {
     bool is[256];
-    constexpr TokenBytes256() : is() {
+    constexpr TokenByteTable() : is() {
         for (int byte = 0; byte < 256; ++byte) {
             is[byte] = byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
                        (byte >= '0' && byte <= '9');
@@ -123,9 +123,9 @@ struct TokenBytes256 {
         for (const char* mark = "+#=-/!?.:_@~"; *mark; ++mark) is[int(*mark)] = true;
     }
 };
-constexpr TokenBytes256 tokenBytes;
+constexpr TokenByteTable tokenByteTable;
 
-bool isTokenByte(int byte) { return byte >= 0 && tokenBytes.is[byte]; }
+bool isTokenByte(int byte) { return byte >= 0 && tokenByteTable.is[byte]; }
 
 bool isBlank(int byte) { return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == '\v'; }
 
