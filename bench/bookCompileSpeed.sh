@@ -1,7 +1,9 @@
 #!/bin/sh
 # Book compiler speed: compiles one large PGN with Bindwell and with the reference
 # `polyglot make-book` (Debian package polyglot) at the same ply limit, and prints games per
-# second and peak memory for each.
+# second and peak memory for each. Bindwell runs twice: checking every move (its default,
+# as polyglot does) and with --check-to-limit. (A minimum number of games per move changes
+# nothing here: the input repeats every game REPEATS times.)
 # Usage: bench/bookCompileSpeed.sh [BUILD_DIR] [PLY_LIMIT] [REPEATS]
 #   The input is every .pgn of $QUILLON_BENCH_PGN_DIR (default /work/shared/data/pgn, not the
 #   edge cases) joined REPEATS times (default 8); needs /usr/bin/time.
@@ -32,16 +34,18 @@ measure() {
 report() {
   read -r seconds peak cpu < "$work/time"
   awk -v name="$1" -v g="$games" -v s="$seconds" -v c="$cpu" -v m="$peak" 'BEGIN {
-    printf "%-9s %7.2f s wall %8.0f games/s   %7.2f s CPU %8.0f games/s   peak %6.1f MB\n",
+    printf "%-26s %6.2f s wall %7.0f games/s  %6.2f s CPU %7.0f games/s  peak %6.1f MB\n",
            name ":", s, (s > 0 ? g / s : 0), c, (c > 0 ? g / c : 0), m / 1024 }'
 }
 
 measure "$build/bin/Bindwell" -"$plies" -o"$work/book.dat" "$work/input.pgn"
-summary=$(cat "$work/out")
+summary=$(grep '^Bindwell: [0-9]* games read' "$work/out")
 games=$(echo "$summary" | sed -n 's/^Bindwell: \([0-9]*\) games read.*/\1/p')
 echo "input: $games games, $bytes bytes, ply limit $plies"
 echo "$summary"
 report Bindwell
+measure "$build/bin/Bindwell" -"$plies" --check-to-limit -o"$work/book.dat" "$work/input.pgn"
+report "Bindwell --check-to-limit"
 
 if command -v polyglot > /dev/null; then
   measure polyglot make-book -pgn "$work/input.pgn" -bin "$work/book.bin" -max-ply "$plies"

@@ -1,6 +1,6 @@
 // The tool's book commands: "book FILE [MOVES...]" prints the node that a line of coordinate
 // moves reaches; "book check FILE" walks the whole tree and reports links that point outside
-// the file or back into their own line.
+// the file or at the header.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -120,7 +120,8 @@ int showNode(const char* path, int moveCount, char** moveTexts) {
 struct CheckState {
     std::vector<unsigned char> bytes;
     uint64_t recordCount;
-    std::vector<uint8_t> nodeState;  // by first record: 0 unseen, 1 on the current line, 2 done
+    std::vector<uint8_t> nodeSeen;    // by first record
+    std::vector<uint8_t> recordSeen;
     uint64_t problems;
     uint64_t nodes;
     uint64_t recordsReached;
@@ -137,8 +138,10 @@ BookEntry recordAt(const CheckState& state, uint64_t index) {
     return decodeBookEntry(state.bytes.data() + index * BookRecordBytes);
 }
 
-// Depth-first over every node reachable from the root, each node once; an explicit stack, so
-// a deep or looping file cannot exhaust the call stack.
+// Depth-first along every link from the root: a node is entered by every record that leads
+// to it, so one shared by parents with different counts is checked in full, and each record
+// is checked once. A link back into its own line is no fault (the readers walk only along a
+// game) and ends there. An explicit stack, so a deep file cannot exhaust the call stack.
 void walkWholeBook(CheckState& state, int rootCount) {
     struct Frame {
         uint32_t start;
@@ -146,17 +149,18 @@ void walkWholeBook(CheckState& state, int rootCount) {
         int next;
     };
     std::vector<Frame> stack{{1, rootCount, 0}};
-    state.nodeState[1] = 1;
+    state.nodeSeen[1] = 1;
     state.nodes = 1;
-    state.recordsReached = uint64_t(rootCount);
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next == frame.count) {
-            state.nodeState[frame.start] = 2;
             stack.pop_back();
             continue;
         }
         uint32_t record = frame.start + uint32_t(frame.next++);
+        if (state.recordSeen[record]) continue;
+        state.recordSeen[record] = 1;
+        ++state.recordsReached;
         BookEntry entry = recordAt(state, record);
         int count = childCount(entry);
         if (count == 0) continue;
@@ -166,12 +170,9 @@ void walkWholeBook(CheckState& state, int rootCount) {
         } else if (uint64_t(child) + uint64_t(count) > state.recordCount) {
             reportProblem(state, "record %u: child node %u..%u runs past the end of the file", record, child,
                           child + unsigned(count) - 1);
-        } else if (state.nodeState[child] == 1) {
-            reportProblem(state, "record %u: child node %u is on its own line (a cycle)", record, child, 0);
-        } else if (state.nodeState[child] == 0) {
-            state.nodeState[child] = 1;
-            ++state.nodes;
-            state.recordsReached += uint64_t(count);
+        } else {
+            if (!state.nodeSeen[child]) ++state.nodes;
+            state.nodeSeen[child] = 1;
             stack.push_back({child, count, 0});
         }
     }
@@ -201,7 +202,8 @@ int checkBook(const char* path) {
     }
     if (state.bytes.size() % BookRecordBytes) trailing = true;
     state.recordCount = state.bytes.size() / BookRecordBytes;
-    state.nodeState.assign(size_t(state.recordCount) + 1, 0);
+    state.nodeSeen.assign(size_t(state.recordCount) + 1, 0);
+    state.recordSeen.assign(size_t(state.recordCount) + 1, 0);
 
     if (rootCount < 0) {
         reportProblem(state, "header: root count %u is not 0..127", unsigned(rootCount + 256), 0, 0);

@@ -1,5 +1,5 @@
 // The tool's book commands: the node a line reaches, and the whole-file check that finds
-// links pointing outside the file, at the header or back into their own line.
+// links pointing outside the file or at the header, through every link that reaches a node.
 #include <gtest/gtest.h>
 
 #include "tests/book/testBookFile.h"
@@ -87,7 +87,9 @@ TEST_F(BookCommand, CheckReportsEveryLinkThatCannotBeFollowed) {
         {"child past the end", bookBytes(1, {record("e2e4", 5, 9, 2)}), "record 1: child node 9..10 runs past the end of the file"},
         {"child cut by the end", cut, "record 3: child node 5..5 runs past the end of the file"},
         {"child at the header", bookBytes(1, {record("e2e4", 5, 0, 1)}), "record 1: child index 0 points at the header"},
-        {"cycle", bookBytes(1, {record("e2e4", 5, 2, 1), record("e7e5", 5, 1, 1)}), "record 2: child node 1 is on its own line (a cycle)"},
+        {"bad link reached only through the longer of two links to one node",
+         bookBytes(2, {record("e2e4", 5, 3, 1), record("d2d4", 3, 3, 2), record("g8f6", 1), record("d7d5", 1, 9, 1)}),
+         "record 4: child node 9..9 runs past the end of the file"},
         {"root past the end", bookBytes(3, {record("e2e4", 5)}), "header: root node 1..3 runs past the end of the file"},
         {"negative root count", bookBytes(0x90, {record("e2e4", 5)}), "header: root count 144 is not 0..127"},
         {"wrong tag", wrongTag, "has format tag 10, not 11"},
@@ -101,12 +103,27 @@ TEST_F(BookCommand, CheckReportsEveryLinkThatCannotBeFollowed) {
     }
 }
 
-TEST_F(BookCommand, CheckVisitsASharedNodeOnce) {
-    // Both root moves lead to the same node: allowed, and not a cycle.
-    writeFile(directory / "book.dat", bookBytes(2, {record("e2e4", 5, 3, 1), record("d2d4", 3, 3, 1), record("g8f6", 1)}));
-    ProgramRun result = tool("check book.dat");
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "book.dat: 3 records, 2 nodes reached holding 3 records, 0 problems\n");
+TEST_F(BookCommand, CheckAcceptsSharedNodesAndCycles) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* report;
+    } cases[] = {
+        {"both root moves lead to the same node", bookBytes(2, {record("e2e4", 5, 3, 1), record("d2d4", 3, 3, 1), record("g8f6", 1)}),
+         "book.dat: 3 records, 2 nodes reached holding 3 records, 0 problems\n"},
+        {"two links to one node with different counts",
+         bookBytes(2, {record("e2e4", 5, 3, 1), record("d2d4", 3, 3, 2), record("g8f6", 1), record("d7d5", 1)}),
+         "book.dat: 4 records, 2 nodes reached holding 4 records, 0 problems\n"},
+        // Readers walk along a game, so a link back to the root ends with the game's moves.
+        {"a link back into its own line", bookBytes(1, {record("e2e4", 5, 2, 1), record("e7e5", 5, 1, 1)}),
+         "book.dat: 2 records, 2 nodes reached holding 2 records, 0 problems\n"},
+    };
+    for (const Case& sound : cases) {
+        writeFile(directory / "book.dat", sound.bytes);
+        ProgramRun result = tool("check book.dat");
+        EXPECT_EQ(result.exitCode, 0) << sound.name;
+        EXPECT_EQ(result.out, sound.report) << sound.name;
+    }
 }
 
 }  // namespace

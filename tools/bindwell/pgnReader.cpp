@@ -3,6 +3,7 @@
 // stream through.
 #include "tools/bindwell/pgnReader.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 constexpr int EndOfInput = -1;
 constexpr int TagValueBytes = 256;
 constexpr int TokenBytes = 64;
+constexpr size_t TagLineLookahead = 256;  // a longer tag line inside a comment goes unnoticed
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* StartFenFields[4] = {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w", "KQkq", "-"};
 
@@ -33,17 +35,70 @@ int nextByte(PgnReader& reader) {
     if (!refill(reader)) return EndOfInput;
     int byte = reader.buffer[reader.position++];
     reader.atLineStart = byte == '\n' || byte == '\r';
+    reader.line += byte == '\n';
     return byte;
+}
+
+// Makes up to `count` bytes from the current position readable at once (fewer only at the end
+// of the input) and answers how many are.
+size_t lookAhead(PgnReader& reader, size_t count) {
+    size_t available = reader.length - reader.position;
+    if (available >= count || reader.atEnd) return available < count ? available : count;
+    std::memmove(reader.buffer, reader.buffer + reader.position, available);
+    reader.position = 0;
+    reader.length = available;
+    while (reader.length < count && !reader.atEnd) {
+        size_t got = std::fread(reader.buffer + reader.length, 1, sizeof reader.buffer - reader.length, reader.file);
+        if (got == 0) {
+            reader.readFailed = std::ferror(reader.file) != 0;
+            reader.atEnd = true;
+        }
+        reader.length += got;
+        reader.bytesRead += got;
+    }
+    return reader.length < count ? reader.length : count;
+}
+
+bool isLetter(int byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
+bool isNameByte(int byte) { return isLetter(byte) || (byte >= '0' && byte <= '9') || byte == '_'; }
+
+// Whether the input continues with a whole tag pair, [Name "value"], on this line; reads nothing.
+bool tagPairAhead(PgnReader& reader) {
+    size_t count = lookAhead(reader, TagLineLookahead);
+    const unsigned char* at = reader.buffer + reader.position;
+    const unsigned char* end = at + count;
+    auto skipSpaces = [&] {
+        while (at < end && (*at == ' ' || *at == '\t')) ++at;
+    };
+    if (at == end || *at++ != '[') return false;
+    skipSpaces();
+    if (at == end || !isLetter(*at)) return false;
+    while (at < end && isNameByte(*at)) ++at;
+    skipSpaces();
+    if (at == end || *at++ != '"') return false;
+    for (; at < end && *at != '"' && *at != '\n' && *at != '\r'; ++at) {
+        if (*at == '\\' && at + 1 < end && at[1] != '\n') ++at;
+    }
+    if (at == end || *at++ != '"') return false;
+    skipSpaces();
+    return at < end && *at == ']';
+}
+
+// Skips a brace comment after its '{'. Answers false when it is never closed: the input ends,
+// or a line inside it holds a tag pair, which no comment does but the next game does (that
+// line is left unread).
+bool skipComment(PgnReader& reader) {
+    for (int byte = nextByte(reader); byte != '}'; byte = nextByte(reader)) {
+        if (byte == EndOfInput) return false;
+        if ((byte == '\n' || byte == '\r') && peekByte(reader) == '[' && tagPairAhead(reader)) return false;
+    }
+    return true;
 }
 
 void skipLine(PgnReader& reader) {
     for (int byte = peekByte(reader); byte != EndOfInput && byte != '\n' && byte != '\r'; byte = peekByte(reader)) {
         nextByte(reader);
     }
-}
-
-void skipPast(PgnReader& reader, int closing) {
-    for (int byte = nextByte(reader); byte != EndOfInput && byte != closing;) byte = nextByte(reader);
 }
 
 // A quoted text outside a tag (the opening name of an opening list) ends at its quote or at
@@ -57,11 +112,20 @@ void skipQuoted(PgnReader& reader) {
 
 // Bytes that make up move, result and move-number tokens. Non-ASCII bytes belong to tokens,
 // so a figurine move stays one token that no move matches instead of losing its piece.
-bool isTokenByte(int byte) {
-    if (byte >= 0x80) return true;
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')) return true;
-    return std::strchr("+#=-/!?.:_@~", byte) != nullptr && byte != 0;
-}
+// A table, as every byte of the input passes this test.
+struct TokenByteTable {
+    bool is[256];
+    constexpr TokenByteTable() : is() {
+        for (int byte = 0; byte < 256; ++byte) {
+            is[byte] = byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9');
+        }
+        for (const char* mark = "+#=-/!?.:_@~"; *mark; ++mark) is[int(*mark)] = true;
+    }
+};
+constexpr TokenByteTable tokenByteTable;
+
+bool isTokenByte(int byte) { return byte >= 0 && tokenByteTable.is[byte]; }
 
 bool isBlank(int byte) { return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == '\v'; }
 
@@ -120,7 +184,10 @@ void readTag(PgnReader& reader, PgnGame& game) {
     }
     if (std::strcmp(name, "Result") == 0) game.tagResult = resultOf(value);
     else if (std::strcmp(name, "FEN") == 0) game.startsElsewhere = !isStandardStart(value);
-    else if (std::strcmp(name, "Variant") == 0) game.otherVariant = !isStandardVariant(value);
+    else if (std::strcmp(name, "Variant") == 0) {
+        game.otherVariant = !isStandardVariant(value);
+        std::snprintf(game.variant, sizeof game.variant, "%s", value);
+    }
 }
 
 bool isGlyphOnly(const char* token) {
@@ -131,6 +198,7 @@ bool isGlyphOnly(const char* token) {
 }
 
 bool isNullMove(const char* token) {
+    if (!std::strchr("-Z0np@", token[0])) return false;  // no other first letter, and most tokens are moves
     const char* names[] = {"--", "Z0", "0000", "null", "pass", "@@@@"};
     for (const char* name : names) {
         if (std::strcmp(token, name) == 0) return true;
@@ -149,8 +217,10 @@ bool isOpeningCode(const char* token) {
 
 enum class TokenOutcome { Continue, EndsGame };
 
-TokenOutcome takeToken(PgnGame& game, const char* token, bool truncated) {
-    PgnResult result = resultOf(token);
+TokenOutcome takeToken(PgnGame& game, const char* token, bool truncated, uint64_t line) {
+    // Only results and move numbers start with a digit or a non-ASCII byte (a half sign).
+    bool digitFirst = (token[0] >= '0' && token[0] <= '9') || (token[0] & 0x80);
+    PgnResult result = digitFirst ? resultOf(token) : PgnResult::Unknown;
     if (result != PgnResult::Unknown) {
         game.result = result;
         return TokenOutcome::EndsGame;
@@ -166,13 +236,12 @@ TokenOutcome takeToken(PgnGame& game, const char* token, bool truncated) {
         move = token;
     }
     if (*move == 0 || (isGlyphOnly(move) && std::strcmp(move, "--") != 0)) return TokenOutcome::Continue;
-    if (std::strcmp(move, "e.p.") == 0 || std::strcmp(move, "ep") == 0) return TokenOutcome::Continue;
-    if (isNullMove(move)) {
-        game.hasNullMove = true;
-        return TokenOutcome::Continue;
-    }
+    if (move[0] == 'e' && (std::strcmp(move, "e.p.") == 0 || std::strcmp(move, "ep") == 0)) return TokenOutcome::Continue;
     if (game.moveCount == 0 && isOpeningCode(move)) return TokenOutcome::Continue;
     if (game.moveCount >= PgnMaxMoveTokens) return TokenOutcome::Continue;
+    // A null move stays in the line, where it matches no move, so the replay stops there.
+    if (game.nullMoveAt < 0 && isNullMove(move)) game.nullMoveAt = game.moveCount;
+    game.moveLines[game.moveCount] = line;
     char* slot = game.moves[game.moveCount++];
     if (truncated || std::strlen(move) >= size_t(PgnTokenBytes)) {
         std::strcpy(slot, "?");  // too long to be a move: fails to match, the game is skipped
@@ -184,15 +253,28 @@ TokenOutcome takeToken(PgnGame& game, const char* token, bool truncated) {
 
 void clearGame(PgnGame& game) {
     game.moveCount = 0;
+    game.firstLine = 0;
     game.result = PgnResult::Unknown;
     game.tagResult = PgnResult::Unknown;
-    game.hasNullMove = false;
+    game.nullMoveAt = -1;
     game.startsElsewhere = false;
     game.otherVariant = false;
+    game.variant[0] = 0;
+    game.defect = PgnDefect::None;
+    game.defectLine = 0;
 }
 
 void settleResult(PgnGame& game) {
     if (game.result == PgnResult::Unknown) game.result = game.tagResult;
+}
+
+// Ends the game at a comment or variation that was never closed.
+bool endDefective(PgnGame& game, PgnDefect defect, uint64_t line) {
+    game.defect = defect;
+    game.defectLine = line;
+    if (!game.firstLine) game.firstLine = line;
+    settleResult(game);
+    return true;
 }
 
 }  // namespace
@@ -202,6 +284,7 @@ void startPgnReader(PgnReader& reader, std::FILE* file) {
     reader.position = 0;
     reader.length = 0;
     reader.bytesRead = 0;
+    reader.line = 1;
     reader.atLineStart = true;
     reader.readFailed = false;
     reader.atEnd = false;
@@ -213,10 +296,16 @@ bool readPgnGame(PgnReader& reader, PgnGame& game) {
     bool begun = false;       // a tag, move or termination of this game has been read
     bool inMovetext = false;  // movetext has followed the tags
     int depth = 0;            // variation nesting
+    uint64_t variationLine = 0;
+    auto begin = [&] {
+        if (!begun) game.firstLine = reader.line;
+        begun = true;
+    };
     for (;;) {
         bool lineStart = reader.atLineStart;
         int byte = peekByte(reader);
         if (byte == EndOfInput) {
+            if (depth > 0) return endDefective(game, PgnDefect::UnclosedVariation, variationLine);
             settleResult(game);
             return begun;
         }
@@ -225,22 +314,23 @@ bool readPgnGame(PgnReader& reader, PgnGame& game) {
             skipLine(reader);
             continue;
         }
-        // A tag cannot stand inside a variation, so one at a line start also closes any
-        // variation left open.
+        // A tag cannot stand inside a variation: one at a line start means the variation was
+        // never closed, and belongs to the next game.
         if (byte == '[' && (depth == 0 || lineStart)) {
+            if (depth > 0) return endDefective(game, PgnDefect::UnclosedVariation, variationLine);
             if (begun && inMovetext) {
                 settleResult(game);
                 return true;
             }
+            begin();
             nextByte(reader);
-            depth = 0;
             readTag(reader, game);
-            begun = true;
             inMovetext = false;
             continue;
         }
         nextByte(reader);
         if (isTokenByte(byte)) {
+            uint64_t line = reader.line;
             char token[TokenBytes];
             int length = 0;
             bool truncated = false;
@@ -257,22 +347,31 @@ bool readPgnGame(PgnReader& reader, PgnGame& game) {
             if (*text == 0) continue;
             inMovetext = true;
             if (depth > 0) continue;
-            begun = true;
-            if (takeToken(game, text, truncated) == TokenOutcome::EndsGame) {
+            begin();
+            if (takeToken(game, text, truncated, line) == TokenOutcome::EndsGame) {
                 settleResult(game);
                 return true;
             }
             continue;
         }
         switch (byte) {
-            case '{': skipPast(reader, '}'); inMovetext = true; break;
+            case '{': {
+                uint64_t line = reader.line;
+                inMovetext = true;
+                if (!skipComment(reader)) return endDefective(game, PgnDefect::UnclosedComment, line);
+                break;
+            }
             case ';': skipLine(reader); break;
-            case '(': ++depth; inMovetext = true; break;
+            case '(':
+                if (depth++ == 0) variationLine = reader.line;
+                inMovetext = true;
+                break;
             case ')': if (depth > 0) --depth; break;
             case '"': skipQuoted(reader); break;
             case '$': while (peekByte(reader) >= '0' && peekByte(reader) <= '9') nextByte(reader); break;
             case '*':
                 if (depth > 0) break;
+                begin();
                 settleResult(game);
                 return true;
             default: break;  // blanks, and reserved or stray bytes

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#include "engine/position/legality.h"
+#include "engine/position/moveGen.h"
+#include "engine/position/tables.h"
+
 namespace {
 
 struct TokenMove {
@@ -69,7 +73,8 @@ bool parseToken(const char* token, TokenMove& parsed) {
     char squares[16];
     int count = 0;
     for (; *cursor; ++cursor) {
-        if (std::strchr("x:-=/()", *cursor)) continue;
+        char c = *cursor;
+        if (c == 'x' || c == ':' || c == '-' || c == '=' || c == '/' || c == '(' || c == ')') continue;
         if (count == int(sizeof squares) - 1) return false;
         squares[count++] = *cursor;
     }
@@ -117,14 +122,61 @@ bool matchesMove(const Board& board, Move move, const TokenMove& parsed) {
 
 }  // namespace
 
-Move findTokenMove(const Board& board, const Move* legal, int legalCount, const char* token) {
+Move findTokenMove(const Board& board, const Move* legal, int legalCount, const char* token, TokenMatch* match) {
+    TokenMatch ignored;
+    if (!match) match = &ignored;
     TokenMove parsed;
-    if (!parseToken(token, parsed)) return NoMove;
+    if (!parseToken(token, parsed)) {
+        *match = TokenMatch::NotAMove;
+        return NoMove;
+    }
     Move found = NoMove;
     for (int i = 0; i < legalCount; ++i) {
         if (!matchesMove(board, legal[i], parsed)) continue;
-        if (found) return NoMove;  // ambiguous
+        if (found) {
+            *match = TokenMatch::Ambiguous;
+            return NoMove;
+        }
         found = legal[i];
     }
+    *match = found ? TokenMatch::Found : TokenMatch::NoLegalMove;
+    return found;
+}
+
+Move findGameMove(const Board& board, const char* token, TokenMatch* match) {
+    TokenMatch ignored;
+    if (!match) match = &ignored;
+    TokenMove parsed;
+    if (!parseToken(token, parsed)) {
+        *match = TokenMatch::NotAMove;
+        return NoMove;
+    }
+    // Evasions are legal as generated; other moves are pseudo-legal until tested. A knight,
+    // bishop, rook or queen move needs only that piece's moves to its square. Promotions come
+    // as queen promotions and take the piece the token names.
+    Move list[MoveListCapacity];
+    bool evasions = board.state.inCheck != 0;
+    Move* end;
+    if (evasions) {
+        end = generateEvasions(board, list);
+    } else if (parsed.pieceType >= Knight && parsed.pieceType <= Queen) {
+        const int us = board.sideToMove;
+        end = pieceMovesFrom(board, list, piecesOf(board, parsed.pieceType, us), squareBit[parsed.to] & ~piecesOf(board, us));
+    } else {
+        end = generateQuiet(board, generateCaptures(board, list));
+    }
+    Move found = NoMove;
+    for (Move* candidate = list; candidate != end; ++candidate) {
+        Move move = *candidate;
+        if (movePromotion(move)) move = Move((move & ~Move(0x7000)) | (parsed.promotion ? parsed.promotion : Queen) << 12);
+        if (!matchesMove(board, move, parsed)) continue;
+        if (!evasions && !isLegal(board, *candidate)) continue;
+        if (found) {
+            *match = TokenMatch::Ambiguous;
+            return NoMove;
+        }
+        found = move;
+    }
+    *match = found ? TokenMatch::Found : TokenMatch::NoLegalMove;
     return found;
 }

@@ -22,7 +22,9 @@ std::string describe(const PgnGame& game) {
     text += std::string(" | ") + results[int(game.result)];
     if (game.startsElsewhere) text += " setup";
     if (game.otherVariant) text += " variant";
-    if (game.hasNullMove) text += " null";
+    if (game.nullMoveAt >= 0) text.append(" null@").append(std::to_string(game.nullMoveAt));
+    if (game.defect == PgnDefect::UnclosedComment) text.append(" unclosed{@").append(std::to_string(game.defectLine));
+    if (game.defect == PgnDefect::UnclosedVariation) text.append(" unclosed(@").append(std::to_string(game.defectLine));
     return text;
 }
 
@@ -84,11 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {"f3 | *", "e4 e5 | *", "e4 c5 | *"}},
         ReaderCase{"escape lines", "% escaped [not a tag]\n1. e4 *\n", {"e4 | *"}},
         ReaderCase{"byte-order mark", "\xEF\xBB\xBF[Event \"A\"]\n\n1. e4 *\n", {"e4 | *"}},
-        ReaderCase{"null moves", "1. e4 -- 2. d4 *\n1. d4 Z0 *\n", {"e4 d4 | * null", "d4 | * null"}},
+        ReaderCase{"null moves stay in the line", "1. e4 -- 2. d4 *\n1. d4 Z0 *\n", {"e4 -- d4 | * null@1", "d4 Z0 | * null@1"}},
         ReaderCase{"a tag after movetext starts the next game", "[Event \"a\"]\n1. e4 e5\n[Event \"b\"]\n1. d4 *\n",
                    {"e4 e5 | *", "d4 | *"}},
-        ReaderCase{"an unclosed variation ends at the next tag", "[Event \"a\"]\n1. e4 (1. d4 d5\n[Event \"b\"]\n1. c4 *\n",
-                   {"e4 | *", "c4 | *"}},
+        ReaderCase{"an unclosed variation ends its game at the next tag", "[Event \"a\"]\n1. e4 (1. d4 d5\n[Event \"b\"]\n1. c4 *\n",
+                   {"e4 | * unclosed(@2", "c4 | *"}},
+        ReaderCase{"an unclosed variation at the end", "1. e4 e5\n2. Nf3 (2. f4 *\n", {"e4 e5 Nf3 | * unclosed(@2"}},
+        ReaderCase{"an unclosed comment ends its game at the next tag pair line",
+                   "[Event \"a\"]\n1. e4 {oops\n2. Nf3 *\n\n[Event \"b\"]\n[Result \"0-1\"]\n1. d4 {fine} d5 0-1\n",
+                   {"e4 | * unclosed{@2", "d4 d5 | 0-1"}},
+        ReaderCase{"an unclosed comment before a tag after CR line ends", "1. e4 {oops\r[Event \"b\"]\r1. d4 *\r",
+                   {"e4 | * unclosed{@1", "d4 | *"}},
+        ReaderCase{"an unclosed comment at the end", "1. e4 e5\n2. Nf3 {no end\n\n", {"e4 e5 Nf3 | * unclosed{@2"}},
+        ReaderCase{"an unclosed comment alone", "{no end", {" | * unclosed{@1"}},
+        ReaderCase{"bracketed lines inside a closed comment", "1. e4 {clock\n[%clk 0:01:00]\n[not a tag]\nx [Event \"y\"]} e5 *\n",
+                   {"e4 e5 | *"}},
         ReaderCase{"games without moves", "[Event \"a\"]\n\n *\n\n[Event \"b\"]\n\n *\n", {" | *", " | *"}},
         ReaderCase{"a token too long for a move", "1. e4 Nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx *\n", {"e4 ? | *"}},
         ReaderCase{"en passant remark", "1. e4 d5 2. exd5 e.p. *\n", {"e4 d5 exd5 | *"}},
@@ -110,6 +122,34 @@ TEST(PgnReader, StreamsAcrossItsBufferBoundary) {
     std::vector<std::string> games = readAllGames(text);
     ASSERT_EQ(games.size(), 40u);
     for (const std::string& game : games) EXPECT_EQ(game, "e4 e5 Nf3 | 1-0");
+}
+
+TEST(PgnReader, NumbersTheLinesOfGamesMovesAndDefects) {
+    const std::string text = "[Event \"a\"]\r\n\r\n1. e4 e5\r\n2. Nf3 *\n\n\n1. d4 {x\ny}\nd5 (1... Nf6\n\n[Event \"b\"]\n";
+    std::FILE* file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    auto reader = std::make_unique<PgnReader>();
+    auto game = std::make_unique<PgnGame>();
+    startPgnReader(*reader, file);
+    std::vector<std::string> lines;
+    while (readPgnGame(*reader, *game)) {
+        std::string described = std::to_string(game->firstLine) + ":";
+        for (int i = 0; i < game->moveCount; ++i) described.append(" ").append(std::to_string(game->moveLines[i]));
+        if (game->defect != PgnDefect::None) described.append(" defect ").append(std::to_string(game->defectLine));
+        lines.push_back(described);
+    }
+    std::fclose(file);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: 3 3 4", "7: 7 9 defect 9", "11:"}));
+}
+
+TEST(PgnReader, FindsTheNextTagAfterAnUnclosedCommentAcrossItsBuffer) {
+    // The tag line that ends the runaway comment straddles the buffer's end at every offset.
+    for (int shift = 0; shift < 40; ++shift) {
+        std::string text = "[Event \"a\"]\n1. e4 {" + std::string(sizeof(PgnReader::buffer) - 30 + shift, 'x') +
+                           "\n[Event \"b\"]\n1. d4 *\n";
+        EXPECT_EQ(readAllGames(text), (std::vector<std::string>{"e4 | * unclosed{@2", "d4 | *"})) << shift;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Move tokens against the engine's legal moves: SAN spellings, disambiguation, promotions,
-// castling, en passant, coordinates, and tokens that must match nothing.
+// Move tokens against the engine's legal moves and against the position alone: SAN spellings,
+// disambiguation, pins, check, promotions, castling, en passant, coordinates, and tokens that
+// must match nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +41,8 @@ TEST_P(SanMove, NamesExactlyTheExpectedLegalMove) {
     int count = legalMoves(context.board, legal);
     EXPECT_EQ(coordinates(findTokenMove(context.board, legal, count, GetParam().token)), GetParam().expected)
         << GetParam().token << " in " << GetParam().fen;
+    EXPECT_EQ(coordinates(findGameMove(context.board, GetParam().token)), GetParam().expected)
+        << GetParam().token << " in " << GetParam().fen << " (from the position alone)";
 }
 
 const char* const start = StartPositionText;
@@ -75,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"4k3/8/8/8/8/8/8/R3K2R w - -", "O-O", "none"},
         TokenCase{enPassant, "exd6", "e5d6"}, TokenCase{enPassant, "ed6", "e5d6"}, TokenCase{enPassant, "e5d6", "e5d6"},
         TokenCase{pawnOrBishop, "bxc3", "b2c3"}, TokenCase{pawnOrBishop, "Bxc3", "d2c3"},
-        TokenCase{pawnOrBishop, "b2xc3", "b2c3"}));
+        TokenCase{pawnOrBishop, "b2xc3", "b2c3"},
+        TokenCase{"4k3/8/8/b7/8/2N5/8/4K1N1 w - -", "Ne2", "g1e2"},
+        TokenCase{"4k3/8/8/8/8/8/3q4/4K3 w - -", "Kxd2", "e1d2"}, TokenCase{"4k3/8/8/8/8/8/3q4/4K3 w - -", "Kf2", "none"},
+        TokenCase{"4k3/8/8/8/8/8/3q4/4K3 w - -", "Kf1", "e1f1"}));
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace {
 constexpr int FuzzPlyLimit = 24;
 
 void requireSoundLayout(const BookLayout& layout, const CompileCounts& counts) {
-    if (counts.gamesUsed + counts.illegalMove + counts.setUpOrVariant + counts.withoutMoves != counts.gamesRead) __builtin_trap();
+    if (counts.gamesUsed + counts.illegalMove + counts.setUpOrVariant + counts.withoutMoves + counts.unclosed !=
+        counts.gamesRead)
+        __builtin_trap();
     if (layout.rootCount < 0 || layout.rootCount > BookRootKeep) __builtin_trap();
     if (uint64_t(layout.rootCount) + 1 > layout.records.size()) __builtin_trap();
     for (size_t i = 1; i < layout.records.size(); ++i) {
@@ -33,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BookTree tree;
     startBookTree(tree);
     CompileCounts counts{};
-    compileGames(reader, FuzzPlyLimit, tree, counts);
+    compileGames(reader, CompileSettings{FuzzPlyLimit, false}, tree, counts);
     std::fclose(file);
     BookLayout layout;
     layOutBook(tree, layout);
