@@ -1,0 +1,12 @@
+// Leafwright: the dialog that collects a PGN file, an output folder and a ply limit and starts
+// Bindwell, the book compiler beside it, to write Quillon.dat into that folder.
+#include "launcher/leafwrightDialog.h"
+#include "platform/dialog/dialogWindow.h"
+#include "platform/process.h"
+
+int main() {
+    Leafwright leafwright;
+    leafwright.bindwellPath = std::string(executableDirectory()) + BindwellProgramName;
+    runDialog(leafwrightTemplate(), leafwrightProcedure, &leafwright);
+    return 0;
+}
