@@ -77,6 +77,7 @@ bool leafwrightProcedure(Dialog& dialog, DialogMessage message, int id) {
             std::string path;
             switch (id) {
                 case InputButton:
+                    path = leafwright.pgnPath;
                     if (chooseOpenFile(dialog, "Leafwright: Specify the Input PGN File", "PGN file (*.pgn)", "*.pgn",
                                        path)) {
                         leafwright.pgnPath = path;
@@ -85,6 +86,7 @@ bool leafwrightProcedure(Dialog& dialog, DialogMessage message, int id) {
                     updateCreateButton(dialog, leafwright);
                     return true;
                 case OutputButton:
+                    path = leafwright.outputFolder;
                     if (chooseFolder(dialog, "Leafwright: Select the Output Folder (for Quillon.dat)", path)) {
                         leafwright.outputFolder = path;
                         setItemText(dialog, OutputPath, path.c_str());

@@ -70,6 +70,7 @@ PixelRect ownerRect(const Dialog& dialog);
 void moveDialog(Dialog& dialog, int x, int y);
 void endDialog(Dialog& dialog, int result);
 // Open-file chooser showing files that match pattern; answers true and the path when confirmed.
+// A path given in starts the chooser there; a cancelled chooser leaves it as it was.
 bool chooseOpenFile(Dialog& dialog, const char* title, const char* filterName, const char* pattern,
                     std::string& path);
 bool chooseFolder(Dialog& dialog, const char* title, std::string& path);

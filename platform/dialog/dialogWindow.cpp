@@ -131,11 +131,21 @@ std::string caseBlindPattern(const char* pattern) {
     return glob;
 }
 
+// Starts at the earlier choice, else in the working directory (not among recent files,
+// where a typed path is not taken).
 bool runChooser(GtkWidget* chooser, std::string& path) {
-    gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
+    GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(chooser);
+    gtk_file_chooser_set_local_only(fileChooser, TRUE);
+    if (!path.empty()) {
+        gtk_file_chooser_set_filename(fileChooser, path.c_str());
+    } else {
+        char* directory = g_get_current_dir();
+        gtk_file_chooser_set_current_folder(fileChooser, directory);
+        g_free(directory);
+    }
     bool chosen = false;
     if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-        char* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+        char* name = gtk_file_chooser_get_filename(fileChooser);
         if (name && *name) {
             path = name;
             chosen = true;
