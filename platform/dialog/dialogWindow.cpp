@@ -50,11 +50,41 @@ gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     return TRUE;  // the dialog ends only through endDialog
 }
 
+// Tab and Shift+Tab step through the enabled tab stops in the template's order, wrapping round.
+void moveFocus(DialogWindow* window, int step) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window->window));
+    const std::vector<DialogControl>& controls = window->dialog->controls;
+    int count = int(controls.size());
+    int current = -1;
+    for (int i = 0; i < count && current < 0; ++i) {
+        GtkWidget* widget = widgetOf(window, controls[i].item.id);
+        if (focus && (focus == widget || gtk_widget_is_ancestor(focus, widget))) current = i;
+    }
+    for (int k = 1; k <= count; ++k) {
+        int i = ((current < 0 ? (step > 0 ? -1 : 0) : current) + step * k % count + count) % count;
+        const DialogControl& control = controls[i];
+        if ((control.item.style & dialogStyle::TabStop) && control.enabled) {
+            gtk_widget_grab_focus(widgetOf(window, control.item.id));
+            return;
+        }
+    }
+}
+
 gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto* window = static_cast<DialogWindow*>(data);
-    if (event->keyval != GDK_KEY_Escape) return FALSE;
-    sendDialogMessage(*window->dialog, DialogMessage::Command, IdCancel);
-    return TRUE;
+    switch (event->keyval) {
+        case GDK_KEY_Escape:
+            sendDialogMessage(*window->dialog, DialogMessage::Command, IdCancel);
+            return TRUE;
+        case GDK_KEY_Tab:
+            moveFocus(window, (event->state & GDK_SHIFT_MASK) ? -1 : 1);
+            return TRUE;
+        case GDK_KEY_ISO_Left_Tab:
+            moveFocus(window, -1);
+            return TRUE;
+        default:
+            return FALSE;
+    }
 }
 
 // The font's base units, measured the way dialog units are defined.
