@@ -4,9 +4,12 @@
 #include "platform/dialog/dialogWindow.h"
 #include "platform/process.h"
 
+#include <string>
+
 int main() {
     Leafwright leafwright;
     leafwright.bindwellPath = std::string(executableDirectory()) + BindwellProgramName;
-    runDialog(leafwrightTemplate(), leafwrightProcedure, &leafwright);
-    return 0;
+    // Whatever the dialog's answer the run succeeded; without a display there was no dialog.
+    int result = runDialog(leafwrightTemplate(), leafwrightProcedure, &leafwright);
+    return result < 0 ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -190,7 +191,7 @@ bool runChooser(GtkWidget* chooser, std::string& path) {
 
 int runDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure, void* context) {
     if (!gtk_init_check(nullptr, nullptr)) {
-        std::fprintf(stderr, "cannot open the display (is DISPLAY set?)\n");
+        std::fprintf(stderr, "%s: cannot open the display (is DISPLAY set?)\n", program_invocation_short_name);
         return -1;
     }
     Dialog dialog;
