@@ -4,11 +4,14 @@ BookCommand bookCommand(const std::string& program, int plyLimit, const std::str
                         const std::string& pgnPath) {
     BookCommand command;
     command.arguments.push_back(program);
-    command.arguments.push_back("-" + std::to_string(plyLimit));
+    // Built piece by piece: GCC 12 warns falsely (-Wrestrict) on operator+ with a literal here.
+    std::string limit = "-";
+    limit += std::to_string(plyLimit);
+    command.arguments.push_back(limit);
     std::string output = "-o";
     output += outputFolder;
     output += '/';
-    output += BookFileLeafName;
+    output += BookFileName;
     command.arguments.push_back(output);
     command.arguments.push_back(pgnPath);
     return command;

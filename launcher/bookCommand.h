@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "book/bookFormat.h"
+
 constexpr const char* BindwellProgramName = "Bindwell";
-constexpr const char* BookFileLeafName = "Quillon.dat";
 
 struct BookCommand {
     std::vector<std::string> arguments;  // arguments[0] is the program
