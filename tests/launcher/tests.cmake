@@ -1,0 +1,20 @@
+# Leafwright: the dialog procedure headless through the dialog layer; the real GTK dialog under
+# Xvfb (controls, screenshot, choosers); a book made end to end through the real program driven
+# with xdotool, and Bindwell. The X tests take turns, each on its own display numbers.
+set(launcherTestDir ${CMAKE_CURRENT_LIST_DIR})
+add_executable(leafwrightDialogTest ${launcherTestDir}/leafwrightDialogTest.cpp)
+target_include_directories(leafwrightDialogTest PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(leafwrightDialogTest PRIVATE leafwrightCore GTest::gtest GTest::gtest_main)
+gtest_discover_tests(leafwrightDialogTest DISCOVERY_TIMEOUT 60)
+
+add_executable(leafwrightWindowTest ${launcherTestDir}/leafwrightWindowTest.cpp)
+target_include_directories(leafwrightWindowTest PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(leafwrightWindowTest PRIVATE leafwrightCore GTest::gtest)
+add_test(NAME leafwrightWindow
+  COMMAND xvfb-run -a -n 140 $<TARGET_FILE:leafwrightWindowTest> ${CMAKE_CURRENT_BINARY_DIR}/leafwrightWindowTest.png)
+add_test(NAME leafwrightEndToEnd
+  COMMAND xvfb-run -a -n 160 ${launcherTestDir}/leafwrightEndToEnd.sh ${binDir}
+          ${CMAKE_CURRENT_SOURCE_DIR}/data/pgn/kasparov-deep-blue-1997.pgn)
+set_tests_properties(leafwrightWindow leafwrightEndToEnd PROPERTIES
+  TIMEOUT 120 RESOURCE_LOCK xDisplay ENVIRONMENT GSETTINGS_BACKEND=memory)
+add_dependencies(leafwrightWindowTest Leafwright Bindwell)
