@@ -9,3 +9,12 @@ add_executable(proxyTest
 )
 target_link_libraries(proxyTest PRIVATE pagewickCore GTest::gtest GTest::gtest_main)
 gtest_discover_tests(proxyTest DISCOVERY_TIMEOUT 60)
+
+add_executable(pagewickProcessTest ${CMAKE_CURRENT_LIST_DIR}/pagewickProcessTest.cpp)
+target_link_libraries(pagewickProcessTest PRIVATE pagewickPlatform GTest::gtest GTest::gtest_main)
+target_compile_definitions(pagewickProcessTest PRIVATE QUILLON_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+add_dependencies(pagewickProcessTest Pagewick)
+if(TARGET SP-x64-Active--Quillon)
+  add_dependencies(pagewickProcessTest SP-x64-Active--Quillon)
+endif()
+gtest_discover_tests(pagewickProcessTest DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
