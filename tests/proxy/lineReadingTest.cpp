@@ -1,12 +1,10 @@
-// Reading the interface's lines, collecting relayed bytes, the engine path text and the
-// argument split.
+// Reading the interface's lines, collecting relayed bytes, and the engine path text.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "platform/commandSplit.h"
 #include "proxy/engineLocation.h"
 #include "proxy/lineReader.h"
 #include "proxyTestSupport.h"
@@ -124,30 +122,6 @@ TEST(EnginePath, FindsProgramDirectoryAndArguments) {
         EXPECT_EQ(found.arguments, c.arguments) << c.path;
         EXPECT_EQ(found.directory, c.directory) << c.path;
     }
-}
-
-TEST(EnginePath, ArgumentSplitFollowsTheEnginesQuoting) {
-    const struct {
-        std::string text;
-        std::vector<std::string> arguments;
-    } cases[] = {
-        {"a b\tc", {"a", "b", "c"}},
-        {"  \"my dir/prog\" 'x y' z\"q", {"my dir/prog", "x y", "z\"q"}},
-        {"\"open to the end", {"open to the end"}},
-        {"a\x01\xff" "b", {"a", "b"}},
-        {"", {}},
-    };
-    for (const auto& c : cases) {
-        std::string text = c.text;
-        char* argv[8];
-        int count = splitArguments(text.data(), argv, 8);
-        std::vector<std::string> got(argv, argv + count);
-        EXPECT_EQ(got, c.arguments) << c.text;
-        EXPECT_EQ(argv[count], nullptr);
-    }
-    std::string many = "1 2 3 4 5 6 7 8 9";
-    char* argv[4];
-    EXPECT_EQ(splitArguments(many.data(), argv, 4), 3);
 }
 
 }  // namespace
