@@ -10,13 +10,16 @@ namespace {
 
 constexpr const char* OutOfBook = "Pagewick is out of book moves. Redirecting to engine.\n";
 
-// Commands that the engine gets unchanged; compared over the characters given.
+// Commands that the engine gets unchanged; compared over the characters given. "ping" is among
+// them so that the engine's "pong" answers it: an interface waits for that answer before it
+// goes on, and an engine that asks for pings would otherwise stall the game before it starts.
 constexpr struct {
     const char* word;
     size_t length;
 } PassedOn[] = {{"time", 4},  {"otim", 4},    {"xboard", 5},  {"post", 4},    {"nopost", 6},  {"level", 5},
                 {"easy", 4},  {"hard", 4},    {"ponder", 6},  {"analyze", 7}, {"random", 6},  {"perft", 5},
-                {"name", 4},  {"rating", 6},  {"computer", 8}, {"feature", 7}, {"protover", 8}};
+                {"name", 4},  {"rating", 6},  {"computer", 8}, {"feature", 7}, {"protover", 8},
+                {"ping", 4}};
 
 bool begins(const char* text, const char* word, size_t length) { return std::strncmp(text, word, length) == 0; }
 

@@ -86,16 +86,16 @@ TEST_F(BookPhase, EditAndSetboardHandOverAtOnce) {
 
 TEST_F(BookPhase, CommandsOutsideTheTableAreIllegalMoves) {
     useBook(proxyTest::lineBook({"e2e4", "e7e5"}));
-    EXPECT_EQ(feed({"st 30\n", "ping 7\n", "e2e5\n"}), LineOutcome::Next);
-    EXPECT_EQ(seen.interface, "Illegal move: st 30\nIllegal move: ping 7\nIllegal move: e2e5\n");
+    EXPECT_EQ(feed({"st 30\n", "sd 5\n", "e2e5\n"}), LineOutcome::Next);
+    EXPECT_EQ(seen.interface, "Illegal move: st 30\nIllegal move: sd 5\nIllegal move: e2e5\n");
     EXPECT_EQ(seen.engine, "");
 }
 
 TEST_F(BookPhase, TableCommandsPassOnUnchanged) {
     EXPECT_EQ(feed({"protover 2\n", " level 40 5 0\n", "time 100\n", "otim 100\n", "post\n", "hard\n", "computer\n",
-                    "name x\n", "xboar\n"}),
+                    "name x\n", "xboar\n", "ping 3\n"}),
               LineOutcome::Next);
-    EXPECT_EQ(seen.engine, "protover 2\n level 40 5 0\ntime 100\notim 100\npost\nhard\ncomputer\nname x\nxboar\n");
+    EXPECT_EQ(seen.engine, "protover 2\n level 40 5 0\ntime 100\notim 100\npost\nhard\ncomputer\nname x\nxboar\nping 3\n");
     EXPECT_EQ(feed({"white\n", "black\n"}), LineOutcome::Next);
     EXPECT_NE(seen.engine.find("white\nforce\nblack\nforce\n"), std::string::npos);
     EXPECT_EQ(seen.interface, "");

@@ -89,7 +89,10 @@ TEST(PagewickProgram, FairymaxBehind) {
     ASSERT_TRUE(session.start({dir.pagewick, Fairymax}, dir.path.string()));
     session.send("xboard\nprotover 2\n");
     ASSERT_TRUE(session.waitFor("done=1")) << session.output;
-    session.send(std::string("new\n") + Clock + "e4\n");
+    // fairymax asks for pings; its answer must come through the book phase.
+    session.send(std::string("new\n") + Clock + "ping 7\n");
+    ASSERT_TRUE(session.waitFor("pong 7")) << session.output;
+    session.send("e4\n");
     ASSERT_TRUE(session.waitFor("Pagewick book move:\nmove e7e5\n")) << session.output;
     session.send("d2d4\n");
     ASSERT_TRUE(session.waitFor(OutOfBook)) << session.output;
