@@ -28,9 +28,10 @@ struct BookPhase : testing::Test {
     std::FILE* log = nullptr;
 
     void useBook(const std::vector<unsigned char>& bytes) {
-        std::filesystem::path path = proxyTest::testDirectory() / "Quillon.dat";
-        proxyTest::writeFile(path, bytes);
-        ASSERT_EQ(openProxyBook(&book, path.c_str()), -1);
+        std::filesystem::path directory = proxyTest::testDirectory();
+        proxyTest::writeFile(directory / "Quillon.dat", bytes);
+        ASSERT_EQ(openProxyBook(&book, (directory / "Quillon.dat").c_str()), -1);
+        std::filesystem::remove_all(directory);  // the open stream keeps the file
     }
     void SetUp() override { newProxyGame(&game); }
     void TearDown() override {

@@ -122,6 +122,7 @@ TEST(EnginePath, FindsProgramDirectoryAndArguments) {
         EXPECT_EQ(found.arguments, c.arguments) << c.path;
         EXPECT_EQ(found.directory, c.directory) << c.path;
     }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -15,12 +15,17 @@ using proxyTest::record;
 struct OpenedBook {
     ProxyBook book{};
     int result = 0;
+    std::filesystem::path directory = proxyTest::testDirectory();
     explicit OpenedBook(const std::vector<unsigned char>& bytes) {
-        std::filesystem::path path = proxyTest::testDirectory() / "Quillon.dat";
+        std::filesystem::path path = directory / "Quillon.dat";
         proxyTest::writeFile(path, bytes);
         result = openProxyBook(&book, path.c_str());
     }
-    ~OpenedBook() { closeProxyBook(&book); }
+    ~OpenedBook() {
+        closeProxyBook(&book);
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+    }
 };
 
 TEST(ProxyBook, ChoiceShares) {
@@ -47,8 +52,9 @@ TEST(ProxyBook, OpeningFailuresGiveTheirCodes) {
     EXPECT_EQ(OpenedBook(bookBytes(1, {record("e2e4", 5)}, 12)).result, 1);
     EXPECT_EQ(OpenedBook(std::vector<unsigned char>{11, 1, 0}).result, 1);  // shorter than a header
     ProxyBook book;
-    std::filesystem::path missing = proxyTest::testDirectory() / "Quillon.dat";
-    EXPECT_EQ(openProxyBook(&book, missing.c_str()), 0);
+    std::filesystem::path directory = proxyTest::testDirectory();
+    EXPECT_EQ(openProxyBook(&book, (directory / "Quillon.dat").c_str()), 0);
+    std::filesystem::remove_all(directory);
     EXPECT_EQ(book.file, nullptr);
     EXPECT_EQ(proxyBookMove(&book, nullptr, 0), 0);
 }
