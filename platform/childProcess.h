@@ -1,0 +1,23 @@
+// A child program reached through two pipes: one feeds its standard input, the other carries
+// its standard output and standard error together.
+#pragma once
+
+struct ChildProcess {
+    int pid;        // 0 when there is no child
+    int toChild;    // write end of the child's standard input, -1 when closed
+    int fromChild;  // read end of the child's output, -1 when closed
+    int endedFd;    // readable once the child has ended (pidfd), -1 when unavailable
+};
+
+// Starts argv[0] (searched along PATH when it holds no "/") with argv as its arguments and
+// directory (or the current one when null or empty) as its current directory. Our own pipe
+// ends are not inherited by the child, and the signals this process ignores are restored to
+// their defaults in it. Answers false, with nothing left open, when the program could not run.
+bool startChildProcess(char* const* argv, const char* directory, ChildProcess* child);
+
+// Whether the child has ended (without collecting its status).
+bool childHasEnded(const ChildProcess* child);
+
+// Closes our pipe ends, waits up to waitMs for the child's end, kills it if it is still there,
+// collects it, and clears the record.
+void endChildProcess(ChildProcess* child, int waitMs);

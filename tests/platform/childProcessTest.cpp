@@ -1,0 +1,105 @@
+// Pagewick's platform services: the argument split, child programs on pipes (start failures,
+// directory, the forced end of a child that ignores its closed input) and the wake pipe.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/childProcess.h"
+#include "platform/commandSplit.h"
+#include "platform/descriptorIo.h"
+
+namespace {
+
+TEST(ChildProcess, ArgumentSplitFollowsTheEnginesQuoting) {
+    const struct {
+        std::string text;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"a b\tc", {"a", "b", "c"}},
+        {"  \"my dir/prog\" 'x y' z\"q", {"my dir/prog", "x y", "z\"q"}},
+        {"\"open to the end", {"open to the end"}},
+        {"a\x01\xff" "b", {"a", "b"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        char* argv[8];
+        int count = splitArguments(text.data(), argv, 8);
+        std::vector<std::string> got(argv, argv + count);
+        EXPECT_EQ(got, c.arguments) << c.text;
+        EXPECT_EQ(argv[count], nullptr);
+    }
+    std::string many = "1 2 3 4 5 6 7 8 9";
+    char* argv[4];
+    EXPECT_EQ(splitArguments(many.data(), argv, 4), 3);
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char byte;
+    while (read(fd, &byte, 1) == 1) text += byte;
+    return text;
+}
+
+TEST(ChildProcess, RunsInItsDirectoryWithOutputAndErrorOnOnePipe) {
+    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                    const_cast<char*>("read line; echo \"$line $(pwd)\"; echo err >&2"), nullptr};
+    ChildProcess child;
+    ASSERT_TRUE(startChildProcess(argv, "/usr", &child));
+    ASSERT_EQ(write(child.toChild, "hello\n", 6), 6);
+    EXPECT_EQ(readAll(child.fromChild), "hello /usr\nerr\n");
+    for (int i = 0; i < 200 && !childHasEnded(&child); ++i) usleep(10000);
+    EXPECT_TRUE(childHasEnded(&child));
+    endChildProcess(&child, 3000);
+    EXPECT_EQ(child.pid, 0);
+    EXPECT_EQ(child.toChild, -1);
+}
+
+TEST(ChildProcess, ProgramThatCannotRunIsAFailure) {
+    char* missing[] = {const_cast<char*>("/nonexistent/engine"), nullptr};
+    char* inPath[] = {const_cast<char*>("no-such-program-anywhere"), nullptr};
+    char* fine[] = {const_cast<char*>("true"), nullptr};
+    ChildProcess child;
+    EXPECT_FALSE(startChildProcess(missing, nullptr, &child));
+    EXPECT_FALSE(startChildProcess(inPath, nullptr, &child));
+    EXPECT_FALSE(startChildProcess(fine, "/nonexistent-directory", &child));
+    EXPECT_EQ(child.pid, 0);
+}
+
+TEST(ChildProcess, ChildIgnoringItsClosedInputIsKilledAfterTheWait) {
+    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>("trap '' TERM; exec sleep 30"), nullptr};
+    ChildProcess child;
+    ASSERT_TRUE(startChildProcess(argv, nullptr, &child));
+    int pid = child.pid;
+    auto start = std::chrono::steady_clock::now();
+    endChildProcess(&child, 300);
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_NE(kill(pid, 0), 0);  // gone and collected
+}
+
+TEST(ChildProcess, WakePipeStopsAByteRead) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    WakePipe stop;
+    ASSERT_TRUE(openWakePipe(&stop));
+    char byte = 0;
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    EXPECT_EQ(readByteUnlessStopped(fds[0], stop.readFd, &byte), 1);
+    EXPECT_EQ(byte, 'x');
+    raiseWakePipe(&stop);
+    EXPECT_EQ(readByteUnlessStopped(fds[0], stop.readFd, &byte), -1);
+    EXPECT_EQ(readByteUnlessStopped(fds[0], stop.readFd, &byte), -1);  // stays raised
+    close(fds[1]);
+    EXPECT_EQ(readByteUnlessStopped(fds[0], -1, &byte), 0);
+    close(fds[0]);
+    closeWakePipe(&stop);
+}
+
+}  // namespace
