@@ -1,10 +1,10 @@
 // Leafwright's dialog: a PGN file, an output folder and a ply limit, then Bindwell starts.
 #pragma once
 #include <string>
-#include <sys/types.h>
 
 #include "launcher/bookCommand.h"
 #include "platform/dialog/dialog.h"
+#include "platform/programStart.h"
 
 constexpr int InputButton = 1001;
 constexpr int OutputButton = 1002;
@@ -22,7 +22,7 @@ struct Leafwright {
     std::string outputFolder;
     std::string bindwellPath;  // the program started by the create button
     BookCommand started;       // what the create button started, empty before
-    pid_t startedPid = -1;
+    ProgramId startedPid = -1;
 };
 
 const DialogTemplate& leafwrightTemplate();

@@ -25,6 +25,12 @@ void raiseWakePipe(const WakePipe* wake) {
     (void)ignored;
 }
 
+void lowerWakePipe(const WakePipe* wake) {
+    char byte;
+    ssize_t ignored = read(wake->readFd, &byte, 1);
+    (void)ignored;
+}
+
 void closeWakePipe(WakePipe* wake) {
     if (wake->readFd >= 0) close(wake->readFd);
     if (wake->writeFd >= 0) close(wake->writeFd);

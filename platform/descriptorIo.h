@@ -10,6 +10,8 @@ struct WakePipe {
 };
 bool openWakePipe(WakePipe* wake);
 void raiseWakePipe(const WakePipe* wake);
+// Takes back one raise; call it only when the pipe is readable, or it waits for a raise.
+void lowerWakePipe(const WakePipe* wake);
 void closeWakePipe(WakePipe* wake);
 
 // Reads one byte from fd unless stopFd becomes readable first (stopFd may be -1).

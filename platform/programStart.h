@@ -4,8 +4,10 @@
 #include <sys/types.h>
 #include <vector>
 
+using ProgramId = pid_t;  // a started program's process id
+
 struct ProgramStart {
-    pid_t pid;  // the child's id when started, else -1
+    ProgramId pid;  // the child's id when started, else -1
     int error;  // errno of the failed start, else 0
 };
 

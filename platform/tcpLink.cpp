@@ -27,3 +27,7 @@ int connectTcp(const char* host, int port) {
     }
     return fd;
 }
+
+void closeTcpLink(int fd) {
+    if (fd >= 0) close(fd);
+}

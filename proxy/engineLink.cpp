@@ -1,8 +1,7 @@
 // Starting, using and closing the engine link.
 #include "proxy/engineLink.h"
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstring>
 
 #include "platform/commandSplit.h"
@@ -93,7 +92,7 @@ void closeEngine(EngineLink* link) {
     raiseWakePipe(&link->stop);
     joinThread(&link->inputRelay);
     joinThread(&link->outputRelay);
-    if (link->socket >= 0) close(link->socket);
+    closeTcpLink(link->socket);
     link->socket = -1;
     if (link->child.pid > 0) endChildProcess(&link->child, EngineEndWaitMs);
     closeWakePipe(&link->stop);

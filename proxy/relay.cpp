@@ -1,8 +1,6 @@
 // The relay threads and the two phases.
 #include "proxy/relay.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "platform/debugChannel.h"
@@ -81,11 +79,7 @@ EnginePhaseEnd engineTakesOver(EngineLink* link) {
     if (!startJoinableThread(inputRelay, link, &link->inputRelay)) return EnginePhaseEnd::End;
     for (;;) {
         int watched[2] = {link->relayEnded.readFd, link->child.endedFd};
-        if (waitReadable(watched, 2, EngineEndPollMs) == 0) {
-            char drained;
-            ssize_t ignored = read(link->relayEnded.readFd, &drained, 1);
-            (void)ignored;
-        }
+        if (waitReadable(watched, 2, EngineEndPollMs) == 0) lowerWakePipe(&link->relayEnded);
         if (link->outputRelayEnded.load(std::memory_order_relaxed)) return EnginePhaseEnd::End;
         if (!link->isRemote && childHasEnded(&link->child)) return EnginePhaseEnd::End;
         if (link->inputRelayEnded.load(std::memory_order_relaxed)) break;

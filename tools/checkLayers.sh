@@ -2,10 +2,10 @@
 # Fails when a source file includes a header of a higher layer. The layers, bottom up:
 #   platform <- engine/position <- engine/eval <- engine/search <- book <- engine/frontend
 #   <- programs, tools and tests.
-# An evaluation style (engine/eval/<style>) reads no other style. Pagewick (proxy/) and
-# Leafwright (launcher/) include platform/ and book/bookFormat.h only, and bookFormat.h itself
-# includes nothing of ours. POSIX headers appear only in platform/ and in the test support unit
-# tests/support/.
+# Pagewick (proxy/) and Leafwright (launcher/) sit beside the engine: they include platform/ and
+# book/bookFormat.h only, and only programs, tools and tests include them. bookFormat.h itself
+# includes nothing of ours. An evaluation style (engine/eval/<style>) reads no other style.
+# POSIX headers appear only in platform/ and in the test support units under tests/support/.
 # Usage: tools/checkLayers.sh [SOURCE_ROOT]
 set -u
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -20,8 +20,8 @@ layerOf() {
         engine/search/*) echo 3 ;;
         book/*) echo 4 ;;
         engine/frontend/*) echo 5 ;;
-        tools/* | tests/* | bench/*) echo 6 ;;
-        proxy/* | launcher/*) echo 7 ;;
+        proxy/* | launcher/*) echo 6 ;;
+        tools/* | tests/* | bench/*) echo 7 ;;
         *) echo "" ;;
     esac
 }

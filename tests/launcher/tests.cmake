@@ -4,12 +4,12 @@
 set(launcherTestDir ${CMAKE_CURRENT_LIST_DIR})
 add_executable(leafwrightDialogTest ${launcherTestDir}/leafwrightDialogTest.cpp)
 target_include_directories(leafwrightDialogTest PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(leafwrightDialogTest PRIVATE leafwrightCore GTest::gtest GTest::gtest_main)
+target_link_libraries(leafwrightDialogTest PRIVATE leafwrightCore testSystemHarness GTest::gtest GTest::gtest_main)
 gtest_discover_tests(leafwrightDialogTest DISCOVERY_TIMEOUT 60)
 
 add_executable(leafwrightWindowTest ${launcherTestDir}/leafwrightWindowTest.cpp)
 target_include_directories(leafwrightWindowTest PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(leafwrightWindowTest PRIVATE leafwrightCore GTest::gtest)
+target_link_libraries(leafwrightWindowTest PRIVATE leafwrightCore testSystemHarness GTest::gtest)
 add_test(NAME leafwrightWindow
   COMMAND xvfb-run -a -n 140 $<TARGET_FILE:leafwrightWindowTest> ${CMAKE_CURRENT_BINARY_DIR}/leafwrightWindowTest.png)
 add_test(NAME leafwrightEndToEnd

@@ -1,17 +1,16 @@
 // Pagewick's platform services: the argument split, child programs on pipes (start failures,
 // directory, the forced end of a child that ignores its closed input) and the wake pipe.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/childProcess.h"
 #include "platform/commandSplit.h"
 #include "platform/descriptorIo.h"
+#include "tests/support/systemHarness.h"
 
 namespace {
 
@@ -39,21 +38,14 @@ TEST(ChildProcess, ArgumentSplitFollowsTheEnginesQuoting) {
     EXPECT_EQ(splitArguments(many.data(), argv, 4), 3);
 }
 
-std::string readAll(int fd) {
-    std::string text;
-    char byte;
-    while (read(fd, &byte, 1) == 1) text += byte;
-    return text;
-}
-
 TEST(ChildProcess, RunsInItsDirectoryWithOutputAndErrorOnOnePipe) {
     char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                     const_cast<char*>("read line; echo \"$line $(pwd)\"; echo err >&2"), nullptr};
     ChildProcess child;
     ASSERT_TRUE(startChildProcess(argv, "/usr", &child));
-    ASSERT_EQ(write(child.toChild, "hello\n", 6), 6);
-    EXPECT_EQ(readAll(child.fromChild), "hello /usr\nerr\n");
-    for (int i = 0; i < 200 && !childHasEnded(&child); ++i) usleep(10000);
+    ASSERT_EQ(writeOnce(child.toChild, "hello\n"), 6);
+    EXPECT_EQ(readToEnd(child.fromChild), "hello /usr\nerr\n");
+    for (int i = 0; i < 200 && !childHasEnded(&child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(childHasEnded(&child));
     endChildProcess(&child, 3000);
     EXPECT_EQ(child.pid, 0);
@@ -81,24 +73,24 @@ TEST(ChildProcess, ChildIgnoringItsClosedInputIsKilledAfterTheWait) {
     auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(300));
     EXPECT_LT(waited, std::chrono::seconds(10));
-    EXPECT_NE(kill(pid, 0), 0);  // gone and collected
+    EXPECT_FALSE(processExists(pid));  // gone and collected
 }
 
 TEST(ChildProcess, WakePipeStopsAByteRead) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    RawPipe bytes;
+    ASSERT_TRUE(openPipe(bytes));
     WakePipe stop;
     ASSERT_TRUE(openWakePipe(&stop));
     char byte = 0;
-    ASSERT_EQ(write(fds[1], "x", 1), 1);
-    EXPECT_EQ(readByteUnlessStopped(fds[0], stop.readFd, &byte), 1);
+    ASSERT_EQ(writeOnce(bytes.writer, "x"), 1);
+    EXPECT_EQ(readByteUnlessStopped(bytes.reader, stop.readFd, &byte), 1);
     EXPECT_EQ(byte, 'x');
     raiseWakePipe(&stop);
-    EXPECT_EQ(readByteUnlessStopped(fds[0], stop.readFd, &byte), -1);
-    EXPECT_EQ(readByteUnlessStopped(fds[0], stop.readFd, &byte), -1);  // stays raised
-    close(fds[1]);
-    EXPECT_EQ(readByteUnlessStopped(fds[0], -1, &byte), 0);
-    close(fds[0]);
+    EXPECT_EQ(readByteUnlessStopped(bytes.reader, stop.readFd, &byte), -1);
+    EXPECT_EQ(readByteUnlessStopped(bytes.reader, stop.readFd, &byte), -1);  // stays raised
+    closeDescriptor(bytes.writer);
+    EXPECT_EQ(readByteUnlessStopped(bytes.reader, -1, &byte), 0);
+    closeDescriptor(bytes.reader);
     closeWakePipe(&stop);
 }
 

@@ -2,5 +2,5 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 add_executable(proxyPlatformTest ${CMAKE_CURRENT_LIST_DIR}/childProcessTest.cpp)
-target_link_libraries(proxyPlatformTest PRIVATE pagewickPlatform GTest::gtest GTest::gtest_main)
+target_link_libraries(proxyPlatformTest PRIVATE pagewickPlatform testSystemHarness GTest::gtest GTest::gtest_main)
 gtest_discover_tests(proxyPlatformTest DISCOVERY_TIMEOUT 60)

@@ -1,6 +1,4 @@
 // Reading the interface's lines, collecting relayed bytes, and the engine path text.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -8,30 +6,29 @@
 #include "proxy/engineLocation.h"
 #include "proxy/lineReader.h"
 #include "proxyTestSupport.h"
+#include "tests/support/systemHarness.h"
 
 namespace {
 
 // The lines readInterfaceLine gives for the bytes, and what it leaves unread in the pipe.
 std::vector<std::string> readLines(const std::string& bytes, int lines, std::string* rest) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
+    RawPipe ends;
+    EXPECT_TRUE(openPipe(ends));
     std::thread writer([&] {
-        EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        close(fds[1]);
+        EXPECT_EQ(writeOnce(ends.writer, bytes), long(bytes.size()));
+        closeDescriptor(ends.writer);
     });
     std::vector<std::string> got;
     char line[256];
     for (int i = 0; i < lines; ++i) {
-        int length = readInterfaceLine(fds[0], line, sizeof line);
+        int length = readInterfaceLine(ends.reader, line, sizeof line);
         if (length == 0) break;
         EXPECT_EQ(size_t(length), std::strlen(line));
         got.emplace_back(line);
     }
     writer.join();
-    char byte;
-    rest->clear();
-    while (read(fds[0], &byte, 1) == 1) *rest += byte;
-    close(fds[0]);
+    *rest = readToEnd(ends.reader);
+    closeDescriptor(ends.reader);
     return got;
 }
 

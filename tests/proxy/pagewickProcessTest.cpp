@@ -1,10 +1,5 @@
 // Pagewick as a program: driven over pipes with real engines behind it (Quillon, fairymax, a
 // remote engine through socat), its options, its book failures, and the engine's death.
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +9,7 @@
 #include "platform/tcpLink.h"
 #include "pagewickSession.h"
 #include "proxyTestSupport.h"
+#include "tests/support/systemHarness.h"
 
 namespace {
 
@@ -43,7 +39,7 @@ struct ProxyDirectory {
         fs::create_directories(where.parent_path());
         proxyTest::writeFile(where, "#!/bin/sh\nhere=$(dirname \"$0\")\npwd > \"$here/cwd.txt\"\necho \"$@\" > \"$here/args.txt\"\n"
                                     "tee -a \"$here/received.txt\" | \"" + engine + "\"\n");
-        chmod(where.c_str(), 0755);
+        setFileMode(where.string(), 0755);
         return where.string();
     }
     std::string received(const fs::path& where) { return proxyTest::readFile(where.parent_path() / "received.txt"); }
@@ -111,7 +107,7 @@ TEST(PagewickProgram, RemoteEngineOverTcp) {
     for (int i = 0; i < 100 && !listening; ++i) {
         int fd = connectTcp("127.0.0.1", port);
         listening = fd >= 0;
-        if (listening) close(fd);
+        if (listening) closeTcpLink(fd);
         else std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(listening);
@@ -132,7 +128,7 @@ TEST(PagewickProgram, RemoteEngineOverTcp) {
         session.send("quit\n");
         EXPECT_EQ(session.waitExit(), 0) << session.output;
     }
-    kill(socat.child.pid, SIGTERM);
+    terminateProcess(socat.child.pid);
     socat.waitExit();
 
     Session refused;  // nobody listens there any more
@@ -157,16 +153,16 @@ TEST(PagewickProgram, EngineDyingMidGameEndsPagewick) {
     ASSERT_TRUE(session.waitFor("move ")) << session.output;
     std::vector<int> engines = childrenOf(session.child.pid);
     ASSERT_EQ(engines.size(), 1u);
-    kill(engines[0], SIGKILL);
+    killProcess(engines[0]);
     EXPECT_EQ(session.waitExit(5000), 0) << session.output;
 }
 
 TEST(PagewickProgram, BookThatCannotBeUsedIsReportedAndTheEnginePlays) {
-    const bool root = geteuid() == 0;
+    const bool root = runningAsRoot();
     const struct {
         const char* name;
         std::vector<unsigned char> bytes;  // empty: no file
-        mode_t mode;
+        unsigned mode;
         int code;
     } cases[] = {
         {"foreign", proxyTest::bookBytes(1, {proxyTest::record("e2e4", 5)}, 12), 0644, 1},
@@ -178,10 +174,9 @@ TEST(PagewickProgram, BookThatCannotBeUsedIsReportedAndTheEnginePlays) {
         SCOPED_TRACE(c.name);
         ProxyDirectory dir;
         if (!c.bytes.empty()) dir.book(c.bytes);
-        chmod((dir.path / "Quillon.dat").c_str(), c.mode);
+        setFileMode((dir.path / "Quillon.dat").string(), c.mode);
         if (root) {
-            int ignored = chown((dir.path / "Quillon.dat").c_str(), 65534, 65534);
-            (void)ignored;
+            giveFileTo((dir.path / "Quillon.dat").string(), 65534, 65534);
         }
         // Root may write any file, so the read-only book is tried as an ordinary user.
         std::string engine = (dir.path / "engine").string();

@@ -1,15 +1,11 @@
 // Test helper: a program (Pagewick) run on pipes, fed lines and watched for its output.
 #pragma once
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/childProcess.h"
+#include "tests/support/systemHarness.h"
 
 namespace proxyTest {
 
@@ -27,18 +23,11 @@ struct Session {
         return startChildProcess(argv.data(), directory.c_str(), &child);
     }
     void send(const std::string& text) {
-        ssize_t put = write(child.toChild, text.data(), text.size());
-        (void)put;
+        writeOnce(child.toChild, text);
     }
     // Reads what is there within timeoutMs; answers false at the end of the output.
     bool pump(int timeoutMs) {
-        pollfd watched{child.fromChild, POLLIN, 0};
-        if (poll(&watched, 1, timeoutMs) <= 0) return true;
-        char chunk[4096];
-        ssize_t got = read(child.fromChild, chunk, sizeof chunk);
-        if (got <= 0) return false;
-        output.append(chunk, size_t(got));
-        return true;
+        return readAvailable(child.fromChild, timeoutMs, &output) >= 0;
     }
     // Waits for the text after what was matched before; answers whether it came.
     bool waitFor(const std::string& text, int timeoutMs = 20000) {
@@ -61,14 +50,11 @@ struct Session {
     int waitExit(int timeoutMs = 10000) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (status < 0) {
-            int raw = 0;
-            if (waitpid(child.pid, &raw, WNOHANG) == child.pid) {
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + WTERMSIG(raw);
-                break;
-            }
+            status = exitIfEnded(child.pid);
+            if (status >= 0) break;
             if (std::chrono::steady_clock::now() > deadline) {
-                kill(child.pid, SIGKILL);
-                waitpid(child.pid, nullptr, 0);
+                killProcess(child.pid);
+                waitForProcess(child.pid);
                 status = 2000;
                 child.pid = 0;
                 return -1;
@@ -82,8 +68,8 @@ struct Session {
     }
     ~Session() {
         if (child.pid > 0 && status < 0) {
-            kill(child.pid, SIGKILL);
-            waitpid(child.pid, nullptr, 0);
+            killProcess(child.pid);
+            waitForProcess(child.pid);
         }
         child.pid = 0;
         endChildProcess(&child, 0);

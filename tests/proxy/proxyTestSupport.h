@@ -1,8 +1,6 @@
 // Test helpers for Pagewick: boards stated as FEN placements, book files stated record by
 // record, scratch directories and files.
 #pragma once
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "book/bookFormat.h"
 #include "proxy/moveText.h"
 #include "proxy/proxyBoard.h"
+#include "tests/support/systemHarness.h"
 
 namespace proxyTest {
 
@@ -79,7 +78,7 @@ inline std::filesystem::path testDirectory() {
     }
     std::filesystem::path directory = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(directory);
-    chmod(directory.c_str(), 0755);
+    setFileMode(directory.string(), 0755);
     return directory;
 }
 

@@ -8,11 +8,11 @@ add_executable(proxyTest
   ${CMAKE_CURRENT_LIST_DIR}/bookPhaseTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lineReadingTest.cpp
 )
-target_link_libraries(proxyTest PRIVATE pagewickCore GTest::gtest GTest::gtest_main)
+target_link_libraries(proxyTest PRIVATE pagewickCore testSystemHarness GTest::gtest GTest::gtest_main)
 gtest_discover_tests(proxyTest DISCOVERY_TIMEOUT 60)
 
 add_executable(pagewickProcessTest ${CMAKE_CURRENT_LIST_DIR}/pagewickProcessTest.cpp)
-target_link_libraries(pagewickProcessTest PRIVATE pagewickPlatform GTest::gtest GTest::gtest_main)
+target_link_libraries(pagewickProcessTest PRIVATE pagewickPlatform testSystemHarness GTest::gtest GTest::gtest_main)
 target_compile_definitions(pagewickProcessTest PRIVATE QUILLON_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 add_dependencies(pagewickProcessTest Pagewick)
 if(TARGET SP-x64-Active--Quillon)

@@ -1,5 +1,6 @@
 // The tests' process harness: engine programs over pipes, command lines, and standard input
-// replaced by a pipe. The only test code that uses the POSIX headers.
+// replaced by a pipe. With the system harness beside it, the only test code that uses the
+// POSIX headers.
 #include "tests/support/processHarness.h"
 
 #include <fcntl.h>

@@ -1,11 +1,10 @@
 // Bindwell as a program: its exit codes and messages for bad input, the summary line, the
 // book it writes, and the temporary-file-and-rename rule that never harms an existing book.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "book/bookFile.h"
 #include "tests/book/testBookFile.h"
+#include "tests/support/systemHarness.h"
 #include "tests/tools/bindwell/runProgram.h"
 
 using namespace bookTest;
@@ -173,7 +172,7 @@ TEST_F(Bindwell, AFailedRunLeavesTheExistingBookAsItWas) {
 TEST_F(Bindwell, RefusesAnOutputThatIsNotARegularFile) {
     namespace fs = std::filesystem;
     writeText("good.pgn", "1. e4 e5 *\n");
-    ASSERT_EQ(mkfifo((directory / "fifo").c_str(), 0644), 0);
+    ASSERT_TRUE(makeFifo((directory / "fifo").string(), 0644));
     fs::create_directory(directory / "folder");
     fs::create_symlink("fifo", directory / "link-to-fifo");
     fs::create_directory_symlink("folder", directory / "link-to-folder");
@@ -239,7 +238,7 @@ TEST_F(Bindwell, NamesTheReadOnlyDirectoryThatStopsTheWrite) {
     fs::permissions(directory / "shelf/Quillon.dat", fs::perms(0666), fs::perm_options::replace);
     fs::permissions(directory / "shelf", fs::perms(0555), fs::perm_options::replace);
     // Root writes anywhere: run as nobody then.
-    std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    std::string asUser = runningAsRoot() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     ProgramRun result = run("-4 -oshelf/Quillon.dat good.pgn", asUser);
     fs::permissions(directory / "shelf", fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(result.exitCode, 3) << result.err;

@@ -8,7 +8,7 @@ add_executable(bindwellTest
   ${bindwellTestDir}/bindwellTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/tools/bookCommandTest.cpp
 )
-target_link_libraries(bindwellTest PRIVATE bindwellCore GTest::gtest GTest::gtest_main)
+target_link_libraries(bindwellTest PRIVATE bindwellCore testSystemHarness GTest::gtest GTest::gtest_main)
 target_compile_definitions(bindwellTest PRIVATE QUILLON_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data" QUILLON_BIN_DIR="${binDir}")
 add_dependencies(bindwellTest Bindwell quillon-tool-active)
 gtest_discover_tests(bindwellTest DISCOVERY_TIMEOUT 60)
