@@ -101,7 +101,7 @@ runUnit() {  # unit first firstCommand firstDir second secondCommand secondDir p
         -tc "$timeControl" -inc "$increment" "$8" \
         -fcp "$3" -fd "$4" -firstPgnName "$2" -scp "$6" -sd "$7" -secondPgnName "$5" \
         -lgf "$openings" -lgi "$9" -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
-        -sgf "$dir/games.pgn" -debug -nameOfDebugFile "$dir/xboard.debug" > "$dir/xboard.out" 2>&1
+        -saveSettingsOnExit false -sgf "$dir/games.pgn" -debug -nameOfDebugFile "$dir/xboard.debug" > "$dir/xboard.out" 2>&1
     echo $? > "$dir/status"
 }
 

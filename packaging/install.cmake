@@ -3,8 +3,8 @@
 # tree (cpack -G DEB). Included last, so the programs of every folder are known here.
 #
 #   PREFIX/lib/games/quillon/        engines, Bindwell, the tool, Quillon.dat (Pagewick, Leafwright)
-#   PREFIX/games/                    quillon, quillon-mp-active ... quillon-sp-inert, bindwell, ...
-#   PREFIX/share/games/plugins/      xboard/quillon*.eng and logos/quillon*.png
+#   PREFIX/games/                    quillon, a launcher per build (MP-x64-Active--Quillon ...), bindwell, ...
+#   PREFIX/share/games/plugins/      xboard/NAME.eng and logos/NAME.png
 #   PREFIX/share/doc/quillon/        README.md, LICENSE, copyright
 set(QUILLON_INSTALL_PROGRAMDIR lib/games/quillon CACHE STRING "Program directory, relative to the prefix")
 set(QUILLON_INSTALL_BINDIR games CACHE STRING "Directory of the commands, relative to the prefix")
@@ -35,27 +35,24 @@ else()
   message(WARNING "The installed tree has no opening book: ${QUILLON_ECO_FILE} is missing (apt-get install scid-data)")
 endif()
 
-# One launcher per build, quillon-<threads>-<style>, and `quillon`, the default: the
-# multi-threaded Active build, or its single-threaded twin on a machine of one processor,
-# where the multi-threaded builds refuse to start.
+# One launcher per build, named as the build, and `quillon`, the default: the multi-threaded
+# Active build, or its single-threaded twin on a machine of one processor, where the
+# multi-threaded builds refuse to start.
 function(addEngineLauncher launcherName buildName chooseBuild)
-  configure_file(${packagingDir}/engineLauncher.sh.in ${packagingBuildDir}/${launcherName} @ONLY)
-  install(PROGRAMS ${packagingBuildDir}/${launcherName} DESTINATION ${QUILLON_INSTALL_BINDIR})
+  configure_file(${packagingDir}/engineLauncher.sh.in ${packagingBuildDir}/launchers/${launcherName} @ONLY)
+  install(PROGRAMS ${packagingBuildDir}/launchers/${launcherName} DESTINATION ${QUILLON_INSTALL_BINDIR})
 endfunction()
-set(launchers quillon)
 addEngineLauncher(quillon MP-x64-Active--Quillon
   "if [ \"$processors\" -lt 2 ] 2>/dev/null; then build=SP-x64-Active--Quillon; fi")
 foreach(buildName ${engineBuilds})
-  string(REGEX MATCH "^(MP|SP)-x64-([A-Za-z]+)" parts ${buildName})
-  string(TOLOWER "quillon-${CMAKE_MATCH_1}-${CMAKE_MATCH_2}" launcherName)
-  addEngineLauncher(${launcherName} ${buildName} "")
-  list(APPEND launchers ${launcherName})
+  addEngineLauncher(${buildName} ${buildName} "")
 endforeach()
 
-# xboard lists an engine from its plugin file; the default engine and every build but the
-# default's own twin get one.
-foreach(launcherName ${launchers})
-  if(launcherName STREQUAL "quillon-mp-active")
+# xboard lists an engine from its plugin file: the default and every build but the default's
+# own twin get one. xboard skips a plugin whose command already appears inside its engine
+# list, so no command may contain another: hence `quillon` beside the capitalised build names.
+foreach(launcherName quillon ${engineBuilds})
+  if(launcherName STREQUAL "MP-x64-Active--Quillon")
     continue()
   endif()
   configure_file(${packagingDir}/xboardPlugin.eng.in ${packagingBuildDir}/plugins/${launcherName}.eng @ONLY)

@@ -44,6 +44,13 @@ for plugin in "$prefix"/share/games/plugins/xboard/*.eng; do
     [[ -s "$prefix/share/games/plugins/logos/$name.png" ]] || fail "no logo for $name"
 done
 [[ $plugins -eq 6 ]] || fail "$plugins plugin files, expected 6"
+# xboard skips a plugin whose command it finds inside its engine list already.
+for a in "$prefix"/share/games/plugins/xboard/*.eng; do
+    for b in "$prefix"/share/games/plugins/xboard/*.eng; do
+        commandA="$(sed -n 2p "$a")" commandB="$(sed -n 2p "$b")"
+        [[ "$a" != "$b" && "$commandB" == *"$commandA"* ]] && fail "xboard would skip $commandA, which $commandB contains"
+    done
+done
 
 # Root moves that the book offers for choice (weight above 0), among the twenty legal ones.
 legalFirstMoves=" a2a3 a2a4 b2b3 b2b4 c2c3 c2c4 d2d3 d2d4 e2e3 e2e4 f2f3 f2f4 g2g3 g2g4 h2h3 h2h4 b1a3 b1c3 g1f3 g1h3 "
@@ -78,14 +85,11 @@ playFirstMove() {
     [[ -z "$thinking" ]] || fail "$command searched ('$thinking') instead of playing from the book"
     echo "$command: $move"
 }
-engines=0
-for command in "$prefix"/games/quillon*; do
-    name="$(basename "$command")"
-    [[ "$name" == quillon-tool-* ]] && continue
-    engines=$((engines + 1))
-    playFirstMove "$name"
+for command in quillon MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon \
+               MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon; do
+    [[ -x "$prefix/games/$command" ]] || { fail "no engine command $prefix/games/$command"; continue; }
+    playFirstMove "$command"
 done
-[[ $engines -eq 7 ]] || fail "$engines engine commands, expected 7 (quillon and one per build)"
 
 # Another book, made by the installed Bindwell from the PATH, passes the tool's check.
 if ! bindwell -20 -o"$work/other.dat" "$pgnDir/kasparov-deep-blue-1997.pgn" > "$work/bindwell.log" 2>&1; then
