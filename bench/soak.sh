@@ -12,7 +12,7 @@
 #   -i SEC    increment in seconds (default: 0.1)  -o LIST Debian opponents (default: "fairymax phalanx")
 #   -e LIST   engine builds to soak (default: all six)
 #   -d DIR    where the games, debug logs and the table go (default: a new temporary directory)
-#   -s SEED   opening choice seed (default: 1)
+#   -s SEED   opening choice seed (default: 1)     -r      only print the table of the games in -d DIR
 # Every two games are one opening played with both colours; the pairs take the opponents in
 # turn and alternate between pondering and not. The table counts every game a build took
 # part in, so games between two builds appear in both rows; a fault is counted against the
@@ -29,7 +29,8 @@ debianOpponents="fairymax phalanx"
 builds="MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon"
 outDir=""
 seed=1
-while getopts "b:g:t:i:o:e:d:s:" option; do
+tableOnly=0
+while getopts "b:g:t:i:o:e:d:s:r" option; do
     case "$option" in
         b) buildDir="$OPTARG" ;;
         g) gamesPerBuild="$OPTARG" ;;
@@ -39,10 +40,16 @@ while getopts "b:g:t:i:o:e:d:s:" option; do
         e) builds="$OPTARG" ;;
         d) outDir="$OPTARG" ;;
         s) seed="$OPTARG" ;;
+        r) tableOnly=1 ;;
         *) sed -n '9,17p' "$0" >&2; exit 2 ;;
     esac
 done
+if [[ $tableOnly -eq 1 && ! -d "$outDir" ]]; then
+    echo "soak: -r needs the directory of a soak (-d DIR)" >&2
+    exit 2
+fi
 export PATH="$PATH:/usr/games"
+if [[ $tableOnly -eq 0 ]]; then
 for tool in xboard xvfb-run timeout $debianOpponents; do
     if ! command -v "$tool" > /dev/null; then
         echo "soak: $tool not found (apt-get install -y xboard xvfb fairymax phalanx)" >&2
@@ -96,7 +103,7 @@ secondsPerGame=$(awk -v tc="$timeControl" -v inc="$increment" 'BEGIN {
 runUnit() {  # unit first firstCommand firstDir second secondCommand secondDir ponder opening
     local unit="$1" dir="$outDir/unit-$1"
     mkdir -p "$dir"
-    echo "$2" > "$dir/first"
+    echo "$2 $5" > "$dir/engines"
     timeout -k 10 $((2 * secondsPerGame + 30)) xvfb-run -a xboard -noGUI -xexit -mg 2 \
         -tc "$timeControl" -inc "$increment" "$8" \
         -fcp "$3" -fd "$4" -firstPgnName "$2" -scp "$6" -sd "$7" -secondPgnName "$5" \
@@ -126,14 +133,20 @@ for build in $builds; do
     done
 done
 
-# The table. A game's last comment says how it ended; a unit whose xboard did not finish
-# (killed by the time limit) counts as a hang of its first engine for the games it lacks.
+fi
+
+# The table. A game's last comment says how it ended. xboard's own error lines name an engine
+# that died ("first" or "second" chess program); a unit that lacks games without such a line
+# was cut by the time limit: a hang of the engine that owed the next move.
 for dir in $(ls -d "$outDir"/unit-* | sort -t- -k2 -n); do
-    echo "### $dir $(cat "$dir/status" 2> /dev/null || echo none) $(cat "$dir/first")"
+    died=$(grep -o -m1 -E "(Error|error).*(first|second) chess program|(first|second) chess program.*exited" "$dir/xboard.out" 2> /dev/null |
+        grep -o -m1 -E "first|second")
+    lastMover=$(grep -E "^[0-9]+ <(first |second): move " "$dir/xboard.debug" 2> /dev/null | tail -1 | grep -o -m1 -E "first|second")
+    echo "### $dir $(cat "$dir/status" 2> /dev/null || echo none) $(cat "$dir/engines") ${died:--} ${lastMover:--}"
     cat "$dir/games.pgn" 2> /dev/null
 done | awk -v builds="$builds" -v report="$outDir/faults.txt" '
     function count(player, field) { if (player in known) tally[player, field]++ }
-    function finishGame(   loser, winner, kind) {
+    function finishGame(   side, p, loser, kind, text, ending, plain) {
         if (result == "") return
         for (side = 1; side <= 2; side++) {
             p = side == 1 ? white : black
@@ -142,41 +155,47 @@ done | awk -v builds="$builds" -v report="$outDir/faults.txt" '
             if (result == "1/2-1/2") tally[p, "score"] += 0.5
             else if ((result == "1-0" && side == 1) || (result == "0-1" && side == 2)) tally[p, "score"] += 1
         }
+        text = moveText; ending = ""
+        while (match(text, /\{[^}]*\}/)) { ending = substr(text, RSTART + 1, RLENGTH - 2); text = substr(text, RSTART + RLENGTH) }
+        plain = moveText; gsub(/\{[^}]*\}/, "", plain); gsub(/  +/, " ", plain)
         loser = result == "1-0" ? black : (result == "0-1" ? white : "")
         kind = ""
-        if (ending ~ /[Ii]llegal|invalid move|[Ff]orfeit/ && ending !~ /[Ff]alse/) kind = "illegal"
-        else if (ending ~ /on time|flag fell/) kind = "forfeit"
+        if (ending ~ /[Ff]alse/) kind = "false"
+        else if (ending ~ /[Ii]llegal|invalid move|[Ff]orfeit/) kind = "illegal"
+        else if (ending ~ /on time|flag fell/) kind = loser == died ? "crash" : "forfeit"
         else if (ending ~ /exited|crash|unexpected|[Ee]rror|disconnect|aborts/) kind = "crash"
-        else if (ending ~ /[Ff]alse/) kind = "false"
         if (ending ~ /[Aa]djudication/) { count(white, "adjudications"); count(black, "adjudications") }
         if (kind != "") {
-            blamed = loser != "" ? loser : white
-            count(blamed, kind)
-            printf "%s: %s game %d (%s - %s) %s {%s} after ...%s\n", kind, unitDir, gameInUnit, white, black, result, ending, lastMoves >> report
+            if (kind == "crash") diedCounted = 1
+            count(loser != "" ? loser : white, kind)
+            printf "%s: %s game %d (%s - %s) %s {%s} moves ...%s\n", kind, unitDir, gameInUnit, white, black, result, ending,
+                substr(plain, length(plain) > 70 ? length(plain) - 70 : 1) >> report
         }
         result = ""
     }
+    function finishUnit() {
+        finishGame()
+        if (unitDir == "") return
+        if (died != "" && !diedCounted) {
+            count(died, "crash"); printf "crash: %s: xboard reports that %s died\n", unitDir, died >> report
+        } else if (died == "" && gameInUnit < 2) {
+            count(owing, "crash"); printf "hang: %s has %d of 2 games (xboard status %s); %s owed the next move\n", unitDir, gameInUnit, unitStatus, owing >> report
+        }
+    }
     BEGIN { n = split(builds, list, " "); for (i = 1; i <= n; i++) known[list[i]] = 1; printf "" > report }
     /^### / {
-        finishGame()
-        if (unitDir != "" && gameInUnit < 2) {
-            count(unitFirst, "crash"); printf "hang: %s has %d of 2 games (xboard status %s)\n", unitDir, gameInUnit, unitStatus >> report
-        }
-        unitDir = $2; unitStatus = $3; unitFirst = $4; gameInUnit = 0; next
+        finishUnit()
+        unitDir = $2; unitStatus = $3; gameInUnit = 0; diedCounted = 0
+        died = $6 == "first" ? $4 : ($6 == "second" ? $5 : "")
+        owing = $7 == "first" ? $5 : $4
+        next
     }
-    /^\[White "/ { finishGame(); white = substr($0, 9, length($0) - 10); gameInUnit++; ending = ""; lastMoves = ""; inMoves = 0 }
+    /^\[White "/ { finishGame(); white = substr($0, 9, length($0) - 10); gameInUnit++; moveText = "" }
     /^\[Black "/ { black = substr($0, 9, length($0) - 10) }
     /^\[Result "/ { result = substr($0, 10, length($0) - 11) }
-    /^[^[]/ {
-        text = $0
-        while (match(text, /\{[^}]*\}/)) { ending = substr(text, RSTART + 1, RLENGTH - 2); text = substr(text, RSTART + RLENGTH) }
-        if ($0 ~ /[a-zA-Z]/) lastMoves = substr(lastMoves " " $0, length(lastMoves " " $0) - 60)
-    }
+    /^[^[]/ { moveText = moveText " " $0 }
     END {
-        finishGame()
-        if (unitDir != "" && gameInUnit < 2) {
-            count(unitFirst, "crash"); printf "hang: %s has %d of 2 games (xboard status %s)\n", unitDir, gameInUnit, unitStatus >> report
-        }
+        finishUnit()
         printf "%-24s %6s %7s %8s %8s %8s %7s %7s\n", "build", "games", "score", "illegal", "forfeit", "crash", "false", "adjud."
         for (i = 1; i <= n; i++) {
             b = list[i]
