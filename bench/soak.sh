@@ -114,9 +114,9 @@ runUnit() {  # unit first firstCommand firstDir second secondCommand secondDir p
 
 unit=0
 for build in $builds; do
-    opponents=()
+    # The Debian engines first, so that even a short soak meets them.
+    opponents=($debianOpponents)
     for other in $builds; do [[ "$other" != "$build" ]] && opponents+=("$other"); done
-    opponents+=($debianOpponents)
     for ((pair = 0; pair < (gamesPerBuild + 1) / 2; pair++)); do
         opponent="${opponents[$((pair % ${#opponents[@]}))]}"
         if [[ -x "$binDir/$opponent" ]]; then
