@@ -142,7 +142,7 @@ for dir in $(ls -d "$outDir"/unit-* | sort -t- -k2 -n); do
     died=$(grep -o -m1 -E "(Error|error).*(first|second) chess program|(first|second) chess program.*exited" "$dir/xboard.out" 2> /dev/null |
         grep -o -m1 -E "first|second")
     lastMover=$(grep -E "^[0-9]+ <(first |second): move " "$dir/xboard.debug" 2> /dev/null | tail -1 | grep -o -m1 -E "first|second")
-    echo "### $dir $(cat "$dir/status" 2> /dev/null || echo none) $(cat "$dir/engines") ${died:--} ${lastMover:--}"
+    echo "### $dir $(cat "$dir/status" 2> /dev/null || echo none) $(cat "$dir/engines" 2> /dev/null || echo "- -") ${died:--} ${lastMover:--}"
     cat "$dir/games.pgn" 2> /dev/null
 done | awk -v builds="$builds" -v report="$outDir/faults.txt" '
     function count(player, field) { if (player in known) tally[player, field]++ }
@@ -158,11 +158,14 @@ done | awk -v builds="$builds" -v report="$outDir/faults.txt" '
         text = moveText; ending = ""
         while (match(text, /\{[^}]*\}/)) { ending = substr(text, RSTART + 1, RLENGTH - 2); text = substr(text, RSTART + RLENGTH) }
         plain = moveText; gsub(/\{[^}]*\}/, "", plain); gsub(/  +/, " ", plain)
+        # The side at fault: the loser, or for a flag that fell beside a bare king (a draw), its owner.
         loser = result == "1-0" ? black : (result == "0-1" ? white : "")
+        if (ending ~ /White wins on time|Black.s flag fell/) loser = black
+        if (ending ~ /Black wins on time|White.s flag fell/) loser = white
         kind = ""
         if (ending ~ /[Ff]alse/) kind = "false"
         else if (ending ~ /[Ii]llegal|invalid move|[Ff]orfeit/) kind = "illegal"
-        else if (ending ~ /on time|flag fell/) kind = loser == died ? "crash" : "forfeit"
+        else if (ending ~ /on time|flag fell/) kind = died != "" && loser == died ? "crash" : "forfeit"
         else if (ending ~ /exited|crash|unexpected|[Ee]rror|disconnect|aborts/) kind = "crash"
         if (ending ~ /[Aa]djudication/) { count(white, "adjudications"); count(black, "adjudications") }
         if (kind != "") {
