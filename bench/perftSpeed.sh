@@ -1,26 +1,96 @@
 #!/usr/bin/env bash
 # Perft speed, single thread: leaf nodes per second for the start position to depth 6 and
-# Kiwipete to depth 5, with the developer tool (bulk counting at the last ply).
-# Usage: bench/perftSpeed.sh [BUILD_DIR]
+# Kiwipete to depth 5, with the developer tool (bulk counting at the last ply), and beside
+# Debian's `stockfish` (`go perft`) when it is installed. The two take turns, REPEATS times
+# (default 3); each figure is the best of its runs, with the program's start-up (a depth-1
+# run, timed the same way) taken off, so a busy machine and a slow start-up distort it least.
+# Usage: bench/perftSpeed.sh [BUILD_DIR] [REPEATS]
 set -u
 root="$(cd "$(dirname "$0")/.." && pwd)"
 buildDir="${1:-$root/build}"
+repeats="${2:-3}"
 tool="$buildDir/bin/quillon-tool-active"
 if [[ ! -x "$tool" ]]; then
     echo "perftSpeed: $tool not found; build the quillon-tool-active target first" >&2
     exit 2
 fi
+if [[ ! "$repeats" =~ ^[1-9][0-9]*$ ]]; then
+    echo "perftSpeed: REPEATS must be a positive whole number, got '$repeats'" >&2
+    exit 2
+fi
+PATH="$PATH:/usr/games"
+stockfish=""
+if command -v stockfish > /dev/null; then
+    stockfish=stockfish
+else
+    echo "perftSpeed: stockfish not installed, Quillon alone (apt-get install -y stockfish)" >&2
+fi
 
-run() {
-    local name="$1" depth="$2" fen="$3"
+# Leaves of one perft run on stdout; its wall time in nanoseconds in $elapsed.
+elapsed=0
+quillonPerft() {
     local start end leaves
     start=$(date +%s%N)
-    leaves=$("$tool" perft "$depth" "$fen" | tail -n 1)
+    leaves=$("$tool" perft "$1" "$2" | tail -n 1)
     end=$(date +%s%N)
-    leaves="${leaves#nodes }"
-    awk -v name="$name" -v depth="$depth" -v leaves="$leaves" -v ns="$((end - start))" \
-        'BEGIN { s = ns / 1e9; printf "%-9s depth %d: %d leaves in %.3f s = %.1f M leaves/s\n", name, depth, leaves, s, leaves / s / 1e6 }'
+    elapsed=$((end - start))
+    echo "${leaves#nodes }"
+}
+stockfishPerft() {
+    local start end leaves
+    start=$(date +%s%N)
+    leaves=$(printf 'setoption name Threads value 1\nposition fen %s\ngo perft %s\nquit\n' "$2" "$1" |
+             "$stockfish" | sed -n 's/^Nodes searched: //p')
+    end=$(date +%s%N)
+    elapsed=$((end - start))
+    echo "$leaves"
 }
 
-run start 6 "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
-run kiwipete 5 "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
+# Best time of REPEATS runs, less the best start-up: "leaves nanoseconds".
+declare -A best
+measure() {
+    local engine="$1" name="$2" depth="$3" fen="$4"
+    local leaves
+    # Not in a command substitution: that would run in a subshell and lose $elapsed.
+    "${engine}Perft" "$depth" "$fen" > /tmp/perftSpeed.$$
+    leaves=$(cat /tmp/perftSpeed.$$)
+    local run=$elapsed
+    "${engine}Perft" 1 "$fen" > /dev/null
+    local startUp=$elapsed
+    local key="$engine $name"
+    if [[ -z "${best[$key]:-}" ]] || (( run < ${best[$key]#* } )); then best[$key]="$leaves $run"; fi
+    if [[ -z "${best[$key start]:-}" ]] || (( startUp < best[$key start] )); then best[$key start]=$startUp; fi
+}
+trap 'rm -f /tmp/perftSpeed.$$' EXIT
+
+names=(start kiwipete)
+depths=(6 5)
+fens=("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1")
+engines=(quillon)
+[[ -n "$stockfish" ]] && engines+=(stockfish)
+for ((r = 0; r < repeats; ++r)); do
+    for ((i = 0; i < ${#names[@]}; ++i)); do
+        for ((k = 0; k < ${#engines[@]}; ++k)); do
+            engine="${engines[$(((k + r) % ${#engines[@]}))]}"
+            measure "$engine" "${names[$i]}" "${depths[$i]}" "${fens[$i]}"
+        done
+    done
+done
+
+for ((i = 0; i < ${#names[@]}; ++i)); do
+    name="${names[$i]}"
+    line=""
+    for engine in "${engines[@]}"; do
+        read -r leaves run <<< "${best[$engine $name]}"
+        net=$((run - best[$engine $name start]))
+        rate=$(awk -v l="$leaves" -v ns="$net" 'BEGIN { printf "%.1f", (ns > 0 ? l / ns * 1000 : 0) }')
+        eval "rate_$engine=$rate"
+        line+=$(printf '  %s %d leaves in %.3f s = %s M leaves/s' "$engine" "$leaves" \
+                "$(awk -v ns="$net" 'BEGIN { print ns / 1e9 }')" "$rate")
+    done
+    if [[ -n "$stockfish" ]]; then
+        line+=$(awk -v q="$rate_quillon" -v s="$rate_stockfish" 'BEGIN { printf "  ratio %.2f", (s > 0 ? q / s : 0) }')
+    fi
+    printf '%-9s depth %d:%s\n' "$name" "${depths[$i]}" "$line"
+done

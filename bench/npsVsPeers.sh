@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Nodes per second beside Debian's engines: the same positions, the same fixed time, one
+# thread and a 32 MiB table each, through the single-threaded Active engine (xboard) and, when
+# installed, /usr/games/glaurung (UCI) and /usr/games/phalanx (xboard). The engines take turns
+# on each position, the order rotating every round, so a busy machine slows them alike.
+# Prints nodes per second per position, Quillon's ratio to each peer and the geometric mean.
+#
+# Usage: bench/npsVsPeers.sh [options]
+#   -b DIR    build directory (default: build)   -t SEC  seconds per search (default: 10)
+#   -r N      rounds over the positions (default: 2)
+#   -f FILE   positions, one FEN a line (default: the set below)
+#   -p LIST   peers, comma-separated (default: glaurung,phalanx; those not installed are skipped)
+set -u
+root="$(cd "$(dirname "$0")/.." && pwd)"
+buildDir="$root/build"
+seconds=10
+rounds=2
+positionFile=""
+peerList="glaurung,phalanx"
+while getopts "b:t:r:f:p:" option; do
+    case "$option" in
+        b) buildDir="$OPTARG" ;;
+        t) seconds="$OPTARG" ;;
+        r) rounds="$OPTARG" ;;
+        f) positionFile="$OPTARG" ;;
+        p) peerList="$OPTARG" ;;
+        *) sed -n '8,13p' "$0" >&2; exit 2 ;;
+    esac
+done
+if [[ ! "$seconds" =~ ^[1-9][0-9]*$ || ! "$rounds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "npsVsPeers: -t and -r take positive whole numbers" >&2
+    exit 2
+fi
+quillon="$buildDir/bin/SP-x64-Active--Quillon"
+if [[ ! -x "$quillon" ]]; then
+    echo "npsVsPeers: $quillon not found; build the SP-x64-Active--Quillon target first" >&2
+    exit 2
+fi
+
+# Start position, openings, middlegames of several kinds, a tactical position, endgames.
+positions=(
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+    "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
+    "rnbqk2r/ppp1bppp/4pn2/3p2B1/2PP4/2N5/PP2PPPP/R2QKBNR w KQkq - 4 5"
+    "r2q1rk1/pp1nbppp/2p1pn2/3p1b2/2PP4/1PN1PN2/PB2BPPP/R2Q1RK1 w - - 2 9"
+    "r1bq1rk1/pp2nppp/2n1p3/2ppP3/3P4/P1P2N2/2P2PPP/R1BQKB1R w KQ - 1 8"
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
+    "2r2rk1/1b2qppp/p3pn2/1p6/3N4/P1B1P3/1P2BPPP/2RQ1RK1 b - - 0 17"
+    "r4rk1/1pp2ppp/p1np1q2/4p3/2P1P1b1/2NP1N2/PP3PPP/R2Q1RK1 w - - 0 11"
+    "6k1/pp3pp1/2p4p/8/3r4/1P3N1P/P4PP1/4R1K1 w - - 0 30"
+    "8/5pk1/3p2p1/2pP4/2P1P2P/5K2/8/8 w - - 0 45"
+)
+if [[ -n "$positionFile" ]]; then
+    if [[ ! -r "$positionFile" ]]; then
+        echo "npsVsPeers: cannot read $positionFile" >&2
+        exit 2
+    fi
+    mapfile -t positions < <(grep -v '^[[:space:]]*\(#\|$\)' "$positionFile")
+fi
+
+PATH="$PATH:/usr/games"
+engines=(quillon)
+IFS=',' read -ra wanted <<< "$peerList"
+for peer in "${wanted[@]}"; do
+    case "$peer" in
+        glaurung|phalanx) ;;
+        *) echo "npsVsPeers: unknown peer '$peer' (glaurung, phalanx)" >&2; exit 2 ;;
+    esac
+    if command -v "$peer" > /dev/null; then
+        engines+=("$peer")
+    else
+        echo "npsVsPeers: $peer not installed, skipped (apt-get install -y $peer)" >&2
+    fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Each run searches one position for $seconds, is told to stop, and leaves "nodes centiseconds"
+# on stdout as the engine itself reported them (nothing when it reported no search).
+runQuillon() {
+    { printf 'xboard\nprotover 2\npost\nnew\nforce\nsetboard %s\nst 100000\ngo\n' "$1"
+      sleep "$seconds"; printf '?\n'; sleep 1; printf 'quit\n'; } |
+        "$quillon" hashsize=6 > "$work/out" 2>&1
+    # Thinking line: depth score centiseconds nodes principal variation.
+    awk '$1 ~ /^[0-9]+$/ && $2 ~ /^-?[0-9]+$/ && $3 ~ /^[0-9]+$/ && $4 ~ /^[0-9]+$/ { n = $4; t = $3 }
+         END { if (t > 0) print n, t }' "$work/out"
+}
+runGlaurung() {
+    { printf 'uci\nsetoption name Threads value 1\nsetoption name Hash value 32\n'
+      printf 'setoption name OwnBook value false\nsetoption name Ponder value false\n'
+      printf 'isready\nucinewgame\nposition fen %s\ngo infinite\n' "$1"
+      sleep "$seconds"; printf 'stop\n'; sleep 1; printf 'quit\n'; } |
+        glaurung > "$work/out" 2>&1
+    awk '$1 == "info" { n = ""; t = ""
+             for (i = 2; i < NF; ++i) { if ($i == "nodes") n = $(i + 1); if ($i == "time") t = $(i + 1) }
+             if (n != "" && t != "") { nodes = n; ms = t } }
+         END { if (ms > 0) print nodes, ms / 10 }' "$work/out"
+}
+runPhalanx() {
+    { printf 'xboard\nprotover 2\npost\nnew\nforce\nsetboard %s\nst 100000\ngo\n' "$1"
+      sleep "$seconds"; printf '?\n'; sleep 1; printf 'quit\n'; } |
+        phalanx -l- -b- -p- -t 32768 > "$work/out" 2>&1
+    # Thinking line: depth score centiseconds nodes principal variation.
+    awk '$1 ~ /^[0-9]+$/ && $2 ~ /^-?[0-9]+$/ && $3 ~ /^[0-9]+$/ && $4 ~ /^[0-9]+$/ { n = $4; t = $3 }
+         END { if (t > 0) print n, t }' "$work/out"
+}
+
+count=${#engines[@]}
+echo "positions: ${#positions[@]}, $seconds s each, $rounds round(s), engines: ${engines[*]}"
+: > "$work/results"
+for ((round = 0; round < rounds; ++round)); do
+    for ((p = 0; p < ${#positions[@]}; ++p)); do
+        for ((k = 0; k < count; ++k)); do
+            engine="${engines[$(((k + round + p) % count))]}"
+            case "$engine" in
+                quillon) result=$(runQuillon "${positions[$p]}") ;;
+                glaurung) result=$(runGlaurung "${positions[$p]}") ;;
+                phalanx) result=$(runPhalanx "${positions[$p]}") ;;
+            esac
+            if [[ -z "$result" ]]; then
+                echo "npsVsPeers: $engine reported no search on position $((p + 1))" >&2
+                continue
+            fi
+            echo "$p $engine $result" >> "$work/results"
+        done
+    done
+    echo "round $((round + 1)) of $rounds done" >&2
+done
+
+# Per position and engine: all nodes over all centiseconds of its rounds.
+awk -v engineList="${engines[*]}" '
+    { nodes[$1, $2] += $3; time[$1, $2] += $4; if ($1 + 1 > positions) positions = $1 + 1 }
+    END {
+        count = split(engineList, engine, " ")
+        printf "%-4s", "pos"
+        for (e = 1; e <= count; ++e) printf " %12s", engine[e]
+        for (e = 2; e <= count; ++e) printf " %12s", "vs " engine[e]
+        printf "\n"
+        for (p = 0; p < positions; ++p) {
+            printf "%-4d", p + 1
+            for (e = 1; e <= count; ++e) {
+                key = p SUBSEP engine[e]
+                nps[e] = time[key] > 0 ? nodes[key] * 100 / time[key] : 0
+                printf " %12.0f", nps[e]
+            }
+            for (e = 2; e <= count; ++e) {
+                if (nps[1] > 0 && nps[e] > 0) {
+                    ratio = nps[1] / nps[e]
+                    printf " %12.3f", ratio
+                    logSum[e] += log(ratio); ratios[e]++
+                } else {
+                    printf " %12s", "-"
+                }
+            }
+            printf "\n"
+        }
+        for (e = 2; e <= count; ++e)
+            if (ratios[e] > 0)
+                printf "quillon / %s: geometric mean %.3f over %d positions\n", engine[e], exp(logSum[e] / ratios[e]), ratios[e]
+    }' "$work/results"
