@@ -10,6 +10,7 @@
 #   -r N      rounds over the positions (default: 2)
 #   -f FILE   positions, one FEN a line (default: the set below)
 #   -p LIST   peers, comma-separated (default: glaurung,phalanx; those not installed are skipped)
+#   -c PROG   also run this engine program as the peer "baseline" (an older build, say)
 set -u
 root="$(cd "$(dirname "$0")/.." && pwd)"
 buildDir="$root/build"
@@ -17,14 +18,16 @@ seconds=10
 rounds=2
 positionFile=""
 peerList="glaurung,phalanx"
-while getopts "b:t:r:f:p:" option; do
+baseline=""
+while getopts "b:t:r:f:p:c:" option; do
     case "$option" in
         b) buildDir="$OPTARG" ;;
         t) seconds="$OPTARG" ;;
         r) rounds="$OPTARG" ;;
         f) positionFile="$OPTARG" ;;
         p) peerList="$OPTARG" ;;
-        *) sed -n '8,13p' "$0" >&2; exit 2 ;;
+        c) baseline="$OPTARG" ;;
+        *) sed -n '8,14p' "$0" >&2; exit 2 ;;
     esac
 done
 if [[ ! "$seconds" =~ ^[1-9][0-9]*$ || ! "$rounds" =~ ^[1-9][0-9]*$ ]]; then
@@ -60,6 +63,13 @@ fi
 
 PATH="$PATH:/usr/games"
 engines=(quillon)
+if [[ -n "$baseline" ]]; then
+    if [[ ! -x "$baseline" ]]; then
+        echo "npsVsPeers: $baseline is not an executable program" >&2
+        exit 2
+    fi
+    engines+=(baseline)
+fi
 IFS=',' read -ra wanted <<< "$peerList"
 for peer in "${wanted[@]}"; do
     case "$peer" in
@@ -79,9 +89,10 @@ trap 'rm -rf "$work"' EXIT
 # Each run searches one position for $seconds, is told to stop, and leaves "nodes centiseconds"
 # on stdout as the engine itself reported them (nothing when it reported no search).
 runQuillon() {
+    local program="${2:-$quillon}"
     { printf 'xboard\nprotover 2\npost\nnew\nforce\nsetboard %s\nst 100000\ngo\n' "$1"
       sleep "$seconds"; printf '?\n'; sleep 1; printf 'quit\n'; } |
-        "$quillon" hashsize=6 > "$work/out" 2>&1
+        "$program" hashsize=6 > "$work/out" 2>&1
     # Thinking line: depth score centiseconds nodes principal variation.
     awk '$1 ~ /^[0-9]+$/ && $2 ~ /^-?[0-9]+$/ && $3 ~ /^[0-9]+$/ && $4 ~ /^[0-9]+$/ { n = $4; t = $3 }
          END { if (t > 0) print n, t }' "$work/out"
@@ -115,6 +126,7 @@ for ((round = 0; round < rounds; ++round)); do
             engine="${engines[$(((k + round + p) % count))]}"
             case "$engine" in
                 quillon) result=$(runQuillon "${positions[$p]}") ;;
+                baseline) result=$(runQuillon "${positions[$p]}" "$baseline") ;;
                 glaurung) result=$(runGlaurung "${positions[$p]}") ;;
                 phalanx) result=$(runPhalanx "${positions[$p]}") ;;
             esac
