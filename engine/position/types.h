@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/populationCount.h"
+
 using Bitboard = uint64_t;
 using Move = uint16_t;
 
@@ -89,5 +91,5 @@ constexpr int KeyHistorySize = 1024;
 
 inline int lowestSquare(Bitboard set) { return __builtin_ctzll(set); }
 inline int highestSquare(Bitboard set) { return 63 - __builtin_clzll(set); }
-inline int popCount(Bitboard set) { return __builtin_popcountll(set); }
+inline int popCount(Bitboard set) { return populationCount(set); }
 inline Bitboard withoutLowest(Bitboard set) { return set & (set - 1); }
