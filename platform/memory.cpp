@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr size_t LargePageBytes = size_t(1) << 21;  // the x86-64 large page
 constexpr size_t HeaderBytes = 64;                  // keeps the table 64-byte aligned
 
 size_t roundUp(size_t value, size_t unit) { return (value + unit - 1) / unit * unit; }
@@ -47,4 +46,10 @@ void freeTable(void* table) {
     if (table == nullptr) return;
     char* start = static_cast<char*>(table) - HeaderBytes;
     munmap(start, *reinterpret_cast<size_t*>(start));
+}
+
+void adviseLargePages(void* table, size_t bytes) {
+    const uintptr_t first = roundUp(reinterpret_cast<uintptr_t>(table), LargePageBytes);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(table) + bytes) / LargePageBytes * LargePageBytes;
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }

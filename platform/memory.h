@@ -9,3 +9,9 @@
 void* allocateTable(size_t bytes);
 // Frees what allocateTable answered; nullptr is ignored.
 void freeTable(void* table);
+
+// The x86-64 large page: static tables aligned to it can be given to adviseLargePages.
+constexpr size_t LargePageBytes = size_t(1) << 21;
+// Offers the whole large pages of a table (static, zero-initialised storage, say) to the
+// kernel for large pages. A hint only: the table works the same where it is declined.
+void adviseLargePages(void* table, size_t bytes);

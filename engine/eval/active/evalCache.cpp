@@ -1,7 +1,9 @@
 // The evaluation cache: indexing, probe, store and clearing.
 #include "engine/eval/active/evalCache.h"
 
-EvalCacheEntry evalCache[EvalCacheEntries];
+#include "platform/memory.h"
+
+alignas(LargePageBytes) EvalCacheEntry evalCache[EvalCacheEntries];
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "engine/eval/active/pawnStructure.h"
 #include "engine/eval/active/pieces.h"
 #include "engine/eval/active/searchStart.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -141,6 +142,10 @@ int evaluateFrame(const Board& board, EvalTerms& terms, bool useCaches) {
 }  // namespace
 
 void clearEvalCaches() {
+    // Both caches are probed at random, so large pages spare most address-translation misses.
+    // The advice must come before the pages are first touched; renewing it costs nothing.
+    adviseLargePages(evalCache, sizeof evalCache);
+    adviseLargePages(pawnCache, sizeof pawnCache);
     clearEvalCache();
     clearPawnCache();
 }

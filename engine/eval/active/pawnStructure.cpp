@@ -9,8 +9,9 @@
 #include "engine/eval/active/evalTables.h"
 #include "engine/eval/active/pawnGeometry.h"
 #include "engine/eval/active/searchStart.h"
+#include "platform/memory.h"
 
-PawnCacheEntry pawnCache[PawnCacheEntries];
+alignas(LargePageBytes) PawnCacheEntry pawnCache[PawnCacheEntries];
 
 namespace {
 
