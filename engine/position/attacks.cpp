@@ -23,7 +23,15 @@ Bitboard attackersOf(const Board& board, int square, int colour) {
 }
 
 Bitboard allAttackersOf(const Board& board, int square) {
-    return attackersOf(board, square, Black) | attackersOf(board, square, White);
+    // Both colours at once, so each slider lookup is made once.
+    auto both = [&](int type) { return piecesOf(board, type, Black) | piecesOf(board, type, White); };
+    const Bitboard queens = both(Queen);
+    return (pawnAttacks[square][White] & piecesOf(board, Pawn, Black)) |
+           (pawnAttacks[square][Black] & piecesOf(board, Pawn, White)) |
+           (knightAttacks[square] & both(Knight)) |
+           (bishopAttacksFrom(board, square) & (both(Bishop) | queens)) |
+           (rookAttacksFrom(board, square) & (both(Rook) | queens)) |
+           (kingAttacks[square] & both(King));
 }
 
 bool isPassedPawnMove(const Board& board, Move move) {
