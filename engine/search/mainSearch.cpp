@@ -159,9 +159,14 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
     int inCheck = board.state.inCheck;
 
     // Razoring: at depth 1 a position far below beta is left to the quiescence search.
-    if (depth == 1 && evaluate(context.board) < beta - RazorMargin) {
-        int value = quiescenceFrom(context, beta - 1, beta, pv);
-        if (value < beta) return value;
+    // The static value is kept for the futility test below.
+    int staticValue = NoScore;
+    if (depth == 1) {
+        staticValue = evaluate(context.board);
+        if (staticValue < beta - RazorMargin) {
+            int value = quiescenceFrom(context, beta - 1, beta, pv);
+            if (value < beta) return value;
+        }
     }
 
     // Null move: if passing still reaches beta, so will a real move (not in pawn
@@ -214,7 +219,8 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
         if (depth <= FutilityDepth && !inCheck && !extended && isQuietMove(board, move) && !passed) {
             if (!futilityComputed) {
                 int margin = depth == 1 ? FutilityMarginDepth1 : (depth + 4) * FutilityMarginPerDepth;
-                futilityValue = evaluate(context.board) + margin;
+                if (staticValue == NoScore) staticValue = evaluate(context.board);
+                futilityValue = staticValue + margin;
                 futilityComputed = true;
             }
             if (futilityValue < beta) {
