@@ -210,9 +210,8 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
         bool passed = !extended && !inCheck && isPassedPawnMove(board, move);
 
         // Late-move pruning: quiet moves with a poor cutoff record, late in the list.
-        if (!inCheck && !extended && depth <= LateMovePruningDepth &&
-            picker.historyRatio < LateMovePruningRatio / uint32_t(depth / 3 + 1) &&
-            searchedCount >= depth + 1 && !passed) {
+        if (!inCheck && !extended && depth <= LateMovePruningDepth && searchedCount >= depth + 1 && !passed &&
+            pickedHistoryRatio(picker, move) < LateMovePruningRatio / uint32_t(depth / 3 + 1)) {
             continue;
         }
         // Futility: a quiet move cannot lift a static value this far below beta.

@@ -98,7 +98,6 @@ bool isLosingCapture(const Board& board, Move move, int& exchange) {
 }
 
 Move pickNext(MovePicker& picker) {
-    picker.historyRatio = FullHistoryRatio;
     const Board& board = picker.context->board;
     switch (picker.phase) {
     case PickerPhase::Evasions:
@@ -142,7 +141,6 @@ Move pickNext(MovePicker& picker) {
         while (Move move = picker.moves[picker.current]) {
             ++picker.current;
             if (!isLegal(board, move)) continue;
-            picker.historyRatio = historyRatioOf(*picker.context, move);
             return move;
         }
         sortMovesByKey(picker.deferred, picker.deferredKeys, picker.deferredCount);
@@ -185,7 +183,6 @@ int initPicker(SearchContext& context, MovePicker& picker, Move hashMove) {
     picker.context = &context;
     picker.hashMove = hashMove;
     fillKillerWords(context, picker.killerWords);
-    picker.historyRatio = FullHistoryRatio;
     picker.deferredCount = 0;
     picker.current = 0;
     if (!context.board.state.inCheck) {
@@ -197,6 +194,11 @@ int initPicker(SearchContext& context, MovePicker& picker, Move hashMove) {
     orderEvasions(context, picker.moves, picker.keys, hashMove);
     picker.phase = PickerPhase::Evasions;
     return singleReply;
+}
+
+uint32_t pickedHistoryRatio(const MovePicker& picker, Move move) {
+    // The picker leaves the quiet phase only once its list is used up.
+    return picker.phase == PickerPhase::Quiets ? historyRatioOf(*picker.context, move) : FullHistoryRatio;
 }
 
 Move nextMove(MovePicker& picker) { return pickNext(picker); }

@@ -24,7 +24,6 @@ struct MovePicker {
     Move hashMove;
     Move killerWords[5];     // killers[ply][0..1], killers[ply - 2][0..1], KillerEnd
     PickerPhase phase;
-    uint32_t historyRatio;   // hits * 16384 / tries for quiet moves, else 16384
     int32_t deferredCount;
     int32_t current;         // next index in the current list
     Move moves[MoveListCapacity];
@@ -46,8 +45,11 @@ void sortMovesByKey(Move* moves, int16_t* keys, int count);
 
 // Prepares the picker; answers 1 when in check with at most one evasion, else 0.
 int initPicker(SearchContext& context, MovePicker& picker, Move hashMove);
-// Next move to search, 0 when exhausted; sets historyRatio. Moves are legal.
+// Next move to search, 0 when exhausted. Moves are legal.
 Move nextMove(MovePicker& picker);
+// The cutoff record of the move just picked: hits * 16384 / tries when it came from the
+// history-ordered quiet moves, else 16384. Asked only where late-move pruning can use it.
+uint32_t pickedHistoryRatio(const MovePicker& picker, Move move);
 
 // Orders a 0-terminated evasion (or root) list: hash move, captures, killers, history.
 void orderEvasions(SearchContext& context, Move* moves, int16_t* keys, Move hashMove);

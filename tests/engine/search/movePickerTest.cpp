@@ -132,11 +132,11 @@ TEST(MovePicker, QuietMovesByHistoryAndRatioOnlyForThem) {
     MovePicker picker;
     initPicker(context, picker, gameMoveFromText("e2e4"));
     EXPECT_EQ(nextMove(picker), gameMoveFromText("e2e4"));
-    EXPECT_EQ(picker.historyRatio, FullHistoryRatio);
+    EXPECT_EQ(pickedHistoryRatio(picker, gameMoveFromText("e2e4")), FullHistoryRatio);
     EXPECT_EQ(nextMove(picker), favourite);
-    EXPECT_EQ(picker.historyRatio, 3u * 16384 / 12);
-    EXPECT_EQ(nextMove(picker), gameMoveFromText("b1a3"));  // generator order among equals
-    EXPECT_EQ(picker.historyRatio, 16384u);                  // hits 1, tries 1
+    EXPECT_EQ(pickedHistoryRatio(picker, favourite), 3u * 16384 / 12);
+    EXPECT_EQ(nextMove(picker), gameMoveFromText("b1a3"));                    // generator order among equals
+    EXPECT_EQ(pickedHistoryRatio(picker, gameMoveFromText("b1a3")), 16384u);  // hits 1, tries 1
 }
 
 TEST(MovePicker, EvasionOrdersPutTheHashMoveThenCaptures) {
