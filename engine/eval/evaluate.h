@@ -9,6 +9,8 @@ void clearEvalCaches();
 // Static score in centipawns from the side to move's point of view; reads the board and the
 // process-wide caches.
 int evaluate(const Board& board);
+// Starts fetching the cache entry that evaluate will read for a position with this key.
+void prefetchEvaluation(uint64_t key);
 // Active style only: per-search preparation from the root position's side to move and castling
 // rights and whether the opponent is a computer. The root search calls it once before the first
 // evaluate of every search, while no search thread runs, under

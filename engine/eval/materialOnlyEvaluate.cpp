@@ -6,6 +6,8 @@
 void buildEvalTables() {}
 void clearEvalCaches() {}
 
+void prefetchEvaluation(uint64_t) {}
+
 int evaluate(const Board& board) {
     int score = 0;
     for (int square = 0; square < 64; ++square) {

@@ -20,3 +20,11 @@ uint64_t composePawnKey(const Board& board) {
         if (pieceType(board.squares[square]) == Pawn) key ^= pieceKeys[board.squares[square]][square];
     return key;
 }
+
+uint64_t keyAfterMove(const Board& board, Move move) {
+    const int from = moveFrom(move), to = moveTo(move);
+    const int mover = board.squares[from];
+    // An empty square's key is 0.
+    return board.key ^ pieceKeys[mover][from] ^ pieceKeys[mover][to] ^ pieceKeys[board.squares[to]][to] ^
+           SideKey;
+}

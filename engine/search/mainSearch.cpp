@@ -10,6 +10,7 @@
 #include "engine/position/legality.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
+#include "engine/search/childPrefetch.h"
 #include "engine/search/movePicker.h"
 #include "engine/search/pvLine.h"
 #include "engine/search/quiescence.h"
@@ -83,6 +84,7 @@ int verifyNullMove(SearchContext& context, UndoRecord& undo, Move hashMove, int 
     int best = NoScore;
     cutMove = 0;
     while (Move move = nextMove(picker)) {
+        prefetchChild(board, move);
         int checks = givesCheck(board, move) ? 1 : 0;
         int newDepth = depth - NullVerifyReduction;
         if (!(checks && see(board, move) >= CheckExtensionSee)) --newDepth;
@@ -200,6 +202,7 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
     bool futilityComputed = false;
     bool reduceQuietsOnly = true;
     while (Move move = nextMove(picker)) {
+        prefetchChild(board, move);
         int newDepth = depth;
         int checkHint = -1;
         if (!singleReply) {
@@ -312,6 +315,7 @@ int pvSearch(SearchContext& context, int alpha, int beta, int depth, Move* pv,
     int best = NoScore;
     Move bestMove = 0;
     while (Move move = nextMove(picker)) {
+        prefetchChild(board, move);
         MoveExtension extension = pvExtension(board, move, depth, singleReply, parentCaptureExtended);
         int newDepth = extension.newDepth;
         // Late-move reduction from the seventh move on.

@@ -9,6 +9,7 @@
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
 #include "engine/position/tables.h"
+#include "engine/search/childPrefetch.h"
 #include "engine/search/mainSearch.h"
 #include "engine/search/movePicker.h"
 #include "engine/search/pvLine.h"
@@ -96,6 +97,7 @@ int quiesce(SearchContext& context, int alpha, int beta, int checkDepth, Move* p
     Move childPv[PvLineLength];
     bool nullWindow = beta == alphaEntry + 1;
     for (; move != 0; move = nextQuiescenceMove(picker)) {
+        prefetchChild(board, move);
         int checkHint = -1;
         // Delta pruning: in a null window, a capture that cannot reach alpha even with a
         // margin is skipped unless it checks or is dangerous.
@@ -156,6 +158,7 @@ int quiesceEvasions(SearchContext& context, int alpha, int beta, int checkDepth,
     Move childPv[PvLineLength];
     int best = NoScore;
     for (Move* move = evasions; *move != 0; ++move) {
+        prefetchChild(board, *move);
         makeMove(context, undo, *move, -1);
         int value = -quiescenceByCheck[board.state.inCheck](context, -beta, -alpha, checkDepth, childPv);
         unmakeMove(context, undo, *move);

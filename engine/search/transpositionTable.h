@@ -110,6 +110,13 @@ inline bool hashCutsZeroWindow(const HashHit& hit, int depth, int beta, int ply,
            ((bound & BoundUpper) && score < beta);
 }
 
+// Starts fetching the key's window: its first and last slots, which may lie on two cache lines.
+inline void prefetchHash(uint64_t key) {
+    const HashEntry* window = hashTable + (key & hashMask);
+    __builtin_prefetch(window);
+    __builtin_prefetch(window + HashWindow - 1);
+}
+
 // Allocates 2^(hashsize + 15) + 3 zero-filled slots, replacing any earlier table; hashsize is
 // already clamped to 1..12.
 void allocateHashTable(int hashsize);

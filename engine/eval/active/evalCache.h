@@ -19,6 +19,8 @@ extern EvalCacheEntry evalCache[EvalCacheEntries];
 
 // Marks every entry empty.
 void clearEvalCache();
+// Starts fetching the key's entry.
+inline void prefetchEvalCache(uint64_t key) { __builtin_prefetch(&evalCache[key & (EvalCacheEntries - 1)]); }
 // Answers the stored side-to-move score, or EmptyCachedScore on a miss or an empty entry.
 int probeEvalCache(uint64_t key, uint32_t materialSig);
 // Stores the side-to-move score (before fifty-move scaling); only its low 16 bits are kept.

@@ -141,6 +141,8 @@ int evaluateFrame(const Board& board, EvalTerms& terms, bool useCaches) {
 
 }  // namespace
 
+void prefetchEvaluation(uint64_t key) { prefetchEvalCache(key); }
+
 void clearEvalCaches() {
     // Both caches are probed at random, so large pages spare most address-translation misses.
     // The advice must come before the pages are first touched; renewing it costs nothing.
