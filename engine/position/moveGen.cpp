@@ -97,6 +97,27 @@ inline Bitboard enPassantTarget(const Board& board) {
 
 inline bool isDiagonal(int delta) { return directionKind[directionIndex(delta)] == Bishop; }
 
+// The side to move's pieces pinned to its king: only the first piece on each line can be,
+// and only when an enemy slider stands on a line through the king that it moves along.
+Bitboard pinnedPieces(const Board& board) {
+    const int them = board.sideToMove ^ 1;
+    const int king = board.kingSquare[board.sideToMove];
+    const Bitboard queens = piecesOf(board, Queen, them);
+    // Index 0 of a line's attack table is the empty line.
+    const Bitboard straightLines = rankAttacks[king][0] | fileAttacks[king][0];
+    const Bitboard diagonalLines = diagAttacksA1H8[king][0] | diagAttacksA8H1[king][0];
+    if (!(straightLines & (piecesOf(board, Rook, them) | queens)) &&
+        !(diagonalLines & (piecesOf(board, Bishop, them) | queens)))
+        return 0;
+    Bitboard pinned = 0;
+    for (Bitboard shields = queenAttacksFrom(board, king) & piecesOf(board, board.sideToMove); shields;
+         shields = withoutLowest(shields)) {
+        const int square = lowestSquare(shields);
+        if (isPinned(board, square)) pinned |= bit(square);
+    }
+    return pinned;
+}
+
 }  // namespace
 
 Move* pieceMovesFrom(const Board& board, Move* list, Bitboard fromMask, Bitboard target) {
@@ -234,13 +255,7 @@ Move* generateEvasions(const Board& board, Move* list) {
     if (singleCheck) {
         Bitboard target = bit(first);
         if (line1 != 0) target |= squaresBetween[first][king];
-        Bitboard pinned = 0;
-        for (Bitboard shields = queenAttacksFrom(board, king) & piecesOf(board, us); shields;
-             shields = withoutLowest(shields)) {
-            const int square = lowestSquare(shields);
-            if (isPinned(board, square)) pinned |= bit(square);
-        }
-        const Bitboard movers = ~pinned;
+        const Bitboard movers = ~pinnedPieces(board);
         list = pieceMovesFrom(board, list, movers, target);
         list = promotionPushes(board, list, movers, target);
         Bitboard captureTarget = target & piecesOf(board, them);
@@ -327,14 +342,21 @@ int legalMoves(const Board& board, Move* list) {
         end = generateEvasions(board, list);
     } else {
         end = generateQuiet(board, generateCaptures(board, list));
+        // Out of check only a king move, an en-passant capture or a pinned piece's move can
+        // leave the king attacked: the others need no test.
+        const Bitboard tested = pinnedPieces(board) | bit(board.kingSquare[board.sideToMove]);
         Move* kept = list;
-        for (Move* move = list; move != end; ++move)
-            if (isLegal(board, *move)) *kept++ = *move;
+        for (Move* move = list; move != end; ++move) {
+            const bool safe = !(tested & bit(moveFrom(*move))) && !isEnPassant(*move);
+            if (safe || isLegal(board, *move)) *kept++ = *move;
+        }
         end = kept;
         *end = NoMove;
     }
-    // Under-promotions, walked from the end of the list.
+    // Under-promotions, walked from the end of the list; only a pawn on the seventh promotes.
     Move* appended = end;
+    const int us = board.sideToMove;
+    if (!(piecesOf(board, Pawn, us) & (us == White ? Rank7 : Rank2))) return int(end - list);
     for (Move* move = end; move != list;) {
         --move;
         if (movePromotion(*move) == 0) continue;
