@@ -12,7 +12,7 @@
 #include "engine/search/searchStop.h"
 #include "engine/search/splitWorker.h"
 #include "platform/clock.h"
-#include "platform/spinPause.h"
+#include "platform/spinWait.h"
 #include "platform/threadGate.h"
 #include "platform/threads.h"
 
@@ -31,12 +31,17 @@ namespace {
 // The stack is reserved, not committed; untouched pages cost nothing.
 constexpr size_t HelperStackBytes = size_t(16) << 20;
 
+// About 20-80 microseconds of pausing before a waiting thread starts to yield.
+constexpr int IdleSpinsBeforeYield = 2000;
+
 constexpr uint64_t PoolMask = ~uint64_t(1);  // contexts 1..63
 
 bool splitRootOption = true;
 bool splitNodesOption = true;
 
-ThreadGate helperGate;                 // open while a search runs
+// Open while a search runs. Never destroyed: parked helpers wait on it until the process
+// ends, and destroying a condition variable with waiters blocks the exit.
+ThreadGate& helperGate = *new ThreadGate;
 std::atomic<bool> searchActive{false}; // relaxed; helpers park once it is clear and they are idle
 
 uint64_t bitOf(int index) { return uint64_t(1) << index; }
@@ -104,6 +109,7 @@ void runJob(SearchContext& job) {
 // idle once its own job is done, so it can help other split points while it waits for its own.
 void joinSplit(int thread, SearchContext* master) {
     ThreadSlot& slot = threadSlots[thread];
+    int idleSpins = 0;
     for (;;) {
         if (master != nullptr) {
             SplitPoint& sp = splitOf(*master);
@@ -119,9 +125,16 @@ void joinSplit(int thread, SearchContext* master) {
         }
         SearchContext* job = slot.job.load(std::memory_order_acquire);
         if (job == nullptr) {
-            spinPause();
+            // A short spin catches a job at once; after that the core goes to whoever else is
+            // runnable, since the thread awaited may be one of them.
+            if (++idleSpins < IdleSpinsBeforeYield) {
+                spinPause();
+            } else {
+                yieldProcessor();
+            }
             continue;
         }
+        idleSpins = 0;
         runJob(*job);
         acquireSpinLock(splitLock);
         leaveSplit(thread, *job);
@@ -153,8 +166,9 @@ void helperMain(void* argument) {
 bool parallelSearchIsIdleLocked() {
     uint64_t helpers = 0;
     for (int t = 1; t < threadCount; ++t) helpers |= bitOf(t);
+    // Thread 0's slot keeps the context it searched in last; only helpers' jobs count.
     bool noJob = true;
-    for (int t = 0; t < threadCount; ++t) {
+    for (int t = 1; t < threadCount; ++t) {
         noJob = noJob && threadSlots[t].job.load(std::memory_order_relaxed) == nullptr;
     }
     return idleThreads.load(std::memory_order_relaxed) == helpers &&
