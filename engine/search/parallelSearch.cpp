@@ -73,12 +73,15 @@ int assignHelpers(SearchContext& master) {
     } while (idleThreads.load(std::memory_order_relaxed) != 0 &&
              hasTwoBits(freeContexts.load(std::memory_order_relaxed)));
 
-    // The master's own context is in neither mask and keeps its abort flag.
+    // The master's own context is in neither mask: aborts from above reach the master through
+    // the split point's flags between moves. Its own flag may be left over from the context's
+    // last use and would end the master's job at once, so it starts clear.
     int index = lowestBit(freeContexts.load(std::memory_order_relaxed));
     SearchContext& own = searchContexts[index];
     own.thread.contextIndex = index;
     own.thread.threadIndex = master.thread.threadIndex;
     own.thread.owner = &master;
+    splitOf(own).abortFlag.store(0, std::memory_order_relaxed);
     freeContexts.fetch_and(~bitOf(index), std::memory_order_relaxed);
     threadSlots[master.thread.threadIndex].job.store(&own, std::memory_order_release);
     return master.thread.threadIndex;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/spinLock.h"
-#include "platform/spinPause.h"
+#include "platform/spinWait.h"
 #include "platform/threadGate.h"
 #include "platform/threads.h"
 

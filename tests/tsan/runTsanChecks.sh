@@ -12,12 +12,13 @@ transcriptSearches="${3:-300}"
 
 launcher=()
 if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+mkdir -p "$buildDir" || exit 1
 cmake -S "$root" -B "$buildDir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-    -DQUILLON_TSAN_TREE=ON > "$buildDir.configure.log" 2>&1 || {
-    cat "$buildDir.configure.log"; echo "tsan: configure failed" >&2; exit 1; }
+    -DQUILLON_TSAN_TREE=ON > "$buildDir/tsanConfigure.log" 2>&1 || {
+    cat "$buildDir/tsanConfigure.log"; echo "tsan: configure failed" >&2; exit 1; }
 cmake --build "$buildDir" -j2 --target MP-x64-Active--Quillon parallelSearchTest parallelTranscriptTest \
-    > "$buildDir.build.log" 2>&1 || { tail -50 "$buildDir.build.log"; echo "tsan: build failed" >&2; exit 1; }
+    > "$buildDir/tsanBuild.log" 2>&1 || { tail -50 "$buildDir/tsanBuild.log"; echo "tsan: build failed" >&2; exit 1; }
 
 reports="$(mktemp -d /tmp/quillon-tsan.XXXXXX)"
 # Every process, the engines the transcript starts included, writes its reports there.

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Every line sent ("> ") and read ("< "): its tail goes with a failure.
+std::string transcript;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr int DefaultSearches = 40;
@@ -50,13 +53,16 @@ std::string readAnswer(EngineProcess& engine, std::string& pending) {
             std::string line = pending.substr(0, end);
             pending.erase(0, end + 1);
             std::smatch match;
+            transcript += "< " + line + "\n";
             if (std::regex_match(line, match, moveLine)) return match[1].str() + match[2].str();
             if (std::regex_match(line, endLine)) return "";
             continue;
         }
         int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
         if (left <= 0) {
-            ADD_FAILURE() << "no answer within " << AnswerTimeoutMs << " ms; pending: " << pending;
+            ADD_FAILURE() << "no answer within " << AnswerTimeoutMs << " ms; pending: " << pending
+                          << "\ntranscript tail:\n"
+                          << transcript.substr(transcript.size() > 3000 ? transcript.size() - 3000 : 0);
             return "";
         }
         pending += readUntil(engine, "\n", left);
@@ -70,6 +76,11 @@ std::string randomMoveText(std::mt19937& random) {
     return searchTest::coordinates(moves[random() % moves.size()]);
 }
 
+void sendLogged(EngineProcess& engine, const std::string& text) {
+    transcript += "> " + text;
+    sendText(engine, text);
+}
+
 void sleepMs(std::mt19937& random, int most) {
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % (most + 1)));
 }
@@ -79,28 +90,29 @@ TEST(ParallelTranscript, StoppedSearchesAndPonderingAlwaysAnswer) {
     EngineProcess engine = startEngine("MP-x64-Active--Quillon", {"threads=3", "hashsize=2"},
                                        {{"NUMBER_OF_PROCESSORS", "8"}});
     std::string pending;
-    sendText(engine, "xboard\npost\nst 60\n");
+
     const int searches = searchCount();
     int searched = 0;
     while (searched < searches && !HasFailure()) {
         const char* fen = transcriptPositions[random() % std::size(transcriptPositions)];
         bool ponder = random() % 2 == 0;
+        // "new" leaves a finished game (set-up is refused while it is over) and drops "st";
         // "xboard" answers with its feature lines: everything before them is from the last game.
-        sendText(engine, "force\nxboard\n");
+        sendLogged(engine, "new\nforce\npost\nst 60\nxboard\n");
         pending = readUntil(engine, "feature done=1\r\n", AnswerTimeoutMs);
         ASSERT_NE(pending.find("feature done=1\r\n"), std::string::npos) << pending;
         pending.erase(0, pending.find("feature done=1\r\n") + 16);
-        sendText(engine, std::string("setboard ") + fen + "\n" + (ponder ? "hard\n" : "easy\n"));
+        sendLogged(engine, std::string("setboard ") + fen + "\n" + (ponder ? "hard\n" : "easy\n"));
         searchTest::setUpGame(fen);
-        sendText(engine, "go\n");
+        sendLogged(engine, "go\n");
         bool thinking = true;
         // A few moves of one game: the engine's side thinks, the other side is played here.
         for (int move = 0; move < 4 && thinking && searched < searches && !HasFailure(); ++move) {
             sleepMs(random, 150);
             // A move while thinking is not the engine's to take: it is dropped.
-            if (random() % 3 == 0) sendText(engine, randomMoveText(random) + "\n");
+            if (random() % 3 == 0) sendLogged(engine, randomMoveText(random) + "\n");
             sleepMs(random, 250);
-            sendText(engine, "?\n");
+            sendLogged(engine, "?\n");
             std::string answer = readAnswer(engine, pending);
             ++searched;
             thinking = false;
@@ -113,16 +125,16 @@ TEST(ParallelTranscript, StoppedSearchesAndPonderingAlwaysAnswer) {
             std::string reply = randomMoveText(random);
             if (reply.empty()) break;
             ASSERT_TRUE(gameMake(searchTest::gameMoveFromText(reply)));
-            sendText(engine, reply + "\n");
+            sendLogged(engine, reply + "\n");
             thinking = !searchTest::legalMoveList(gameBoard()).empty();
         }
         // Stop the search on the last reply, so its move is not taken for the next one's.
         if (thinking) {
-            sendText(engine, "?\n");
+            sendLogged(engine, "?\n");
             readAnswer(engine, pending);
         }
     }
-    sendText(engine, "quit\n");
+    sendLogged(engine, "quit\n");
     EXPECT_EQ(waitForExit(engine, AnswerTimeoutMs), 0);
 }
 
