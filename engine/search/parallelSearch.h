@@ -6,9 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/frontend/timeControl.h"
-#include "engine/frontend/timerThread.h"
 #include "engine/search/searchContext.h"
+#include "engine/search/searchLimits.h"
 
 constexpr int MaxSearchThreads = 8;
 constexpr int SplitMinDepth = 4;     // no node is shared below this depth

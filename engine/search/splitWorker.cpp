@@ -7,7 +7,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "engine/frontend/timeControl.h"
 #include "engine/position/legality.h"
 #include "engine/position/makeMove.h"
 #include "engine/search/iterate.h"
@@ -16,6 +15,7 @@
 #include "engine/search/parallelSearch.h"
 #include "engine/search/pvLine.h"
 #include "engine/search/rootResult.h"
+#include "engine/search/searchStop.h"
 
 // A search abandoned in a pool context is cut back to its worker by longjmp across the frames
 // of the search and of any split point it was master of.
@@ -109,7 +109,7 @@ void searchSharedMoves(SearchContext& context) {
             }
         }
         Move move = 0;
-        int kind = SharedEvasion;
+        SharedMoveKind kind = SharedMoveKind::Evasion;
         bool stop = isSet(sp.spExhausted);
         if (!stop) {
             if (!work.statisticsFresh || work.alpha < sp.spAlpha) {
@@ -129,8 +129,8 @@ void searchSharedMoves(SearchContext& context) {
         if (stop || isSet(sp.abortFlag) || hasControl(abortNow)) return;
 
         // The tests the shared picker left to the thread that drew the move.
-        if (kind == SharedOutside && !isValidMove(board, move)) continue;
-        if (kind == SharedGenerated && !isLegal(board, move)) continue;
+        if (kind == SharedMoveKind::HashOrKiller && !isValidMove(board, move)) continue;
+        if (kind == SharedMoveKind::Generated && !isLegal(board, move)) continue;
 
         // As pvSearch searches a later move: zero window first, then the open window.
         MoveExtension extension = pvExtension(board, move, depth, singleReply, parentCaptureExtended);
@@ -237,11 +237,11 @@ void searchSharedRootMoves(SearchContext& context) {
                     rootBestScore = value;
                     rootBestDepth = uint32_t(depth);
                     setLine(rootPv, move, childPv);
-                    // Only thread 0 keeps the score-drop bookkeeping.
+                    // Only thread 0 keeps the score-drop bookkeeping and the thinking record.
                     if (context.thread.threadIndex == 0) {
-                        publishIteration();
-                    } else {
-                        publishResult();
+                        noteNewBestResult();
+                    } else if (searchLimits.newHelperResult != nullptr) {
+                        searchLimits.newHelperResult();
                     }
                     alpha = value;
                     sp.spAlpha = value;

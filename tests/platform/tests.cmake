@@ -2,5 +2,6 @@
 addEngineTest(platformTest SP ACTIVE
   ${CMAKE_CURRENT_LIST_DIR}/processTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/consoleTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/threadsTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
 )

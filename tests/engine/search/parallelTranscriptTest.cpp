@@ -11,7 +11,7 @@
 #include <regex>
 #include <thread>
 
-#include "../frontend/engineProcess.h"
+#include "tests/support/processHarness.h"
 #include "searchTestSupport.h"
 
 namespace {
