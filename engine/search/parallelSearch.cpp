@@ -36,6 +36,7 @@ constexpr int IdleSpinsBeforeYield = 2000;
 
 constexpr uint64_t PoolMask = ~uint64_t(1);  // contexts 1..63
 
+uint64_t startedHelpers = 0;  // helper threads that exist, as idleThreads bits
 bool splitRootOption = true;
 bool splitNodesOption = true;
 
@@ -167,14 +168,12 @@ void helperMain(void* argument) {
 }
 
 bool parallelSearchIsIdleLocked() {
-    uint64_t helpers = 0;
-    for (int t = 1; t < threadCount; ++t) helpers |= bitOf(t);
     // Thread 0's slot keeps the context it searched in last; only helpers' jobs count.
     bool noJob = true;
     for (int t = 1; t < threadCount; ++t) {
         noJob = noJob && threadSlots[t].job.load(std::memory_order_relaxed) == nullptr;
     }
-    return idleThreads.load(std::memory_order_relaxed) == helpers &&
+    return idleThreads.load(std::memory_order_relaxed) == startedHelpers &&
            freeContexts.load(std::memory_order_relaxed) == PoolMask && noJob;
 }
 
@@ -220,13 +219,16 @@ void initParallelSearch(int threads, int splitRoot, int splitNodes) {
         fields.split.childContexts = 0;
     }
     freeContexts.store(PoolMask, std::memory_order_relaxed);
-    uint64_t helpers = 0;
-    for (int t = 1; t < threadCount; ++t) helpers |= bitOf(t);
-    idleThreads.store(helpers, std::memory_order_relaxed);
     gateClose(helperGate);
+    // A helper that could not be started is never marked idle, so no split waits for it.
+    uint64_t helpers = 0;
     for (int t = 1; t < threadCount; ++t) {
-        startThread(helperMain, reinterpret_cast<void*>(intptr_t(t)), HelperStackBytes);
+        if (startThread(helperMain, reinterpret_cast<void*>(intptr_t(t)), HelperStackBytes)) {
+            helpers |= bitOf(t);
+        }
     }
+    startedHelpers = helpers;
+    idleThreads.store(helpers, std::memory_order_relaxed);
 }
 
 bool splitNodesAllowed() { return splitNodesOption; }
