@@ -4,4 +4,6 @@ set(platformSources
   platform/memory.cpp
   platform/process.cpp
   platform/threads.cpp
+  platform/threadGate.cpp
+  platform/spinWait.cpp
 )

@@ -3,11 +3,14 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/frontend/fixedDepthSearch.h"
 #include "engine/frontend/gameRecord.h"
+#include "engine/frontend/output.h"
 #include "engine/frontend/setPosition.h"
 #include "engine/frontend/startUp.h"
+#include "engine/search/parallelSearch.h"
 #include "engine/search/transpositionTable.h"
 #include "platform/clock.h"
 #include "tools/commands.h"
@@ -53,24 +56,64 @@ int parseBenchDepth(const char* text) {
     return int(value);
 }
 
+// The MP tool's thread options, as the engine takes them on its command line, except that
+// one thread is allowed: it searches alone, the baseline of the parallel speed-up.
+struct BenchThreads {
+    int threads = 1;
+    int splitRoot = 1;
+    int splitNodes = 1;
+};
+
+// Answers false when `text` is not the option `name` ("threads="...); otherwise reads its
+// value, a decimal integer that must lie in [low, high], and sets `bad` when it does not.
+bool readOption(const char* text, const char* name, int low, int high, int& value, bool& bad) {
+    size_t length = std::strlen(name);
+    if (std::strncmp(text, name, length) != 0) return false;
+    char* end = nullptr;
+    long number = std::strtol(text + length, &end, 10);
+    bad = end == text + length || *end != '\0' || number < low || number > high;
+    value = int(number);
+    return true;
+}
+
+bool readThreadOption(const char* text, BenchThreads& threads, bool& bad) {
+    return readOption(text, "threads=", 1, MaxSearchThreads, threads.threads, bad) ||
+           readOption(text, "splitroot=", 0, 1, threads.splitRoot, bad) ||
+           readOption(text, "splitnodes=", 0, 1, threads.splitNodes, bad);
+}
+
 }  // namespace
 
 int benchCommand(int argc, char** argv) {
+    const char* usage = MultiThreaded ? "usage: bench [DEPTH] [threads=N] [splitroot=0|1] [splitnodes=0|1]\n"
+                                      : "usage: bench [DEPTH]\n";
     int depth = DefaultBenchDepth;
-    if (argc > 1) {
-        std::fprintf(stderr, "bench: too many arguments\nusage: bench [DEPTH]\n");
-        return 2;
-    }
-    if (argc == 1) {
-        depth = parseBenchDepth(argv[0]);
-        if (depth == 0) {
-            std::fprintf(stderr, "bench: DEPTH must be an integer from 1 to %d, got '%s'\n",
-                         MaxBenchDepth, argv[0]);
+    bool depthGiven = false;
+    BenchThreads threads;
+    for (int i = 0; i < argc; ++i) {
+        bool bad = false;
+        if (MultiThreaded && readThreadOption(argv[i], threads, bad)) {
+            if (bad) {
+                std::fprintf(stderr, "bench: bad option '%s'\n%s", argv[i], usage);
+                return 2;
+            }
+            continue;
+        }
+        if (depthGiven) {
+            std::fprintf(stderr, "bench: too many arguments\n%s", usage);
             return 2;
         }
+        depth = parseBenchDepth(argv[i]);
+        if (depth == 0) {
+            std::fprintf(stderr, "bench: DEPTH must be an integer from 1 to %d, got '%s'\n",
+                         MaxBenchDepth, argv[i]);
+            return 2;
+        }
+        depthGiven = true;
     }
     startUp(BenchHashsize);
     resetGameRecord();
+    if constexpr (MultiThreaded) initParallelSearch(threads.threads, threads.splitRoot, threads.splitNodes);
 
     uint64_t totalNodes = 0;
     uint32_t startMs = tickMs();
@@ -78,9 +121,15 @@ int benchCommand(int argc, char** argv) {
     for (const char* fen : benchPositions) {
         setPosition(fen);
         clearHashTable();
+        uint32_t positionStartMs = tickMs();
         uint64_t nodes = searchFixedDepth(depth);
+        uint32_t positionMs = tickMs() - positionStartMs;
         totalNodes += nodes;
-        std::printf("position %2d nodes %10" PRIu64 "  %s\n", ++index, nodes, fen);
+        char move[8] = "none";
+        if (searchRecord.bestMove != 0) moveText(searchRecord.bestMove, move);
+        for (int end = int(std::strlen(move)); end > 0 && move[end - 1] == ' '; --end) move[end - 1] = 0;
+        std::printf("position %2d nodes %10" PRIu64 " move %-6s ms %6u  %s\n", ++index, nodes, move,
+                    positionMs, fen);
     }
     uint32_t elapsedMs = tickMs() - startMs;
     uint64_t nps = totalNodes * 1000 / (elapsedMs > 0 ? elapsedMs : 1);

@@ -10,6 +10,7 @@
 #include "engine/frontend/startOptions.h"
 #include "engine/frontend/startUp.h"
 #include "engine/frontend/timerThread.h"
+#include "engine/search/parallelSearch.h"
 #include "engine/search/transpositionTable.h"
 #include "platform/console.h"
 #include "platform/process.h"
@@ -43,6 +44,9 @@ void runEngine(int count, char** args) {
         exitProcess(0);
     }
     startUp(startOptions.hashsize);
+    if constexpr (MultiThreaded) {
+        initParallelSearch(startOptions.threads, startOptions.splitRoot, startOptions.splitNodes);
+    }
     printBanner(startOptions.threads);
     startTimerThread();
     resetGameRecord();

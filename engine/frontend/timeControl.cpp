@@ -63,6 +63,7 @@ void think(uint8_t mode) {
     searchLimits.computerOpponent = (gameRecord.modeFlags & computerOpponent) != 0;
     searchLimits.pollInput = searchPollsInput ? pollInput : nullptr;
     searchLimits.newBestResult = publishIteration;
+    searchLimits.newHelperResult = publishResult;
     std::memset(static_cast<void*>(&searchRecord), 0, sizeof searchRecord);
     Move moves[MoveListCapacity];
     int count = legalMoves(gameBoard(), moves);

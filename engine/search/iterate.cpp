@@ -8,6 +8,7 @@
 #include "engine/position/makeMove.h"
 #include "engine/search/mainSearch.h"
 #include "engine/search/movePicker.h"
+#include "engine/search/parallelSearch.h"
 #include "engine/search/rootResult.h"
 #include "engine/search/searchStop.h"
 #include "engine/search/transpositionTable.h"
@@ -46,9 +47,10 @@ void orderRootMoves(SearchContext& root, int count) {
 }
 
 // A root move searched again with a widened window: its score is in doubt.
-void beginResearch() {
+void beginResearch(SearchContext& root) {
     setStatus(rootResearch);
     clearStatus(easyMove | timeUp);
+    if constexpr (MultiThreaded) clearAbortFlag(root);
 }
 
 void runIterations(SearchContext& root, const Move* moves, int count, int limit) {
@@ -88,9 +90,17 @@ void iterate(SearchContext& root, const Move* moves, int count) {
     }
     singleReplyRoot = root.board.state.inCheck && count <= 1 ? 1 : 0;
 
+    if constexpr (MultiThreaded) resumeHelpers();
+
     // An abort longjmps back here with setjmp answering 1; nothing on the way needs cleaning.
     if (setjmp(rootResumePoint) == 0) runIterations(root, moves, count, limit);
 
+    if constexpr (MultiThreaded) {
+        // The helpers' nodes reach the root context as they leave their split points: once
+        // they are all idle, the driver hears the result again with the full count.
+        suspendHelpers();
+        if (searchLimits.newBestResult != nullptr) searchLimits.newBestResult();
+    }
     lastSearchNodes = root.board.nodes - searchStartNodes;
     root.board = savedBoard;
     root.quiescenceCheckThreshold = savedCheckThreshold;
@@ -114,11 +124,12 @@ void rootSearch(SearchContext& root, int depth) {
         int captureExtended = extension.childCaptureExtended;
         rootMoveIndex.store(i, std::memory_order_relaxed);
         makeMove(root, undo, move, extension.checkHint);
+        if constexpr (MultiThreaded) clearAbortFlag(root);
         int value;
         if (depth >= 2 && best != NoScore) {
             value = -zeroWindowSearch(root, -alpha, newDepth, childPv);
             if (value > alpha) {
-                beginResearch();
+                beginResearch(root);
                 value = -pvSearch(root, -MateValue, -alpha, newDepth, childPv, captureExtended);
             }
         } else {
@@ -127,11 +138,11 @@ void rootSearch(SearchContext& root, int depth) {
                 // The bottom stays open for the rest of the iteration.
                 alpha = -MateValue;
                 alphaFloor = -MateValue;
-                beginResearch();
+                beginResearch(root);
                 value = -pvSearch(root, -beta, MateValue, newDepth, childPv, captureExtended);
             }
             if (value >= beta) {
-                beginResearch();
+                beginResearch(root);
                 value = -pvSearch(root, -MateValue, -alpha, newDepth, childPv, captureExtended);
             }
         }
@@ -149,6 +160,13 @@ void rootSearch(SearchContext& root, int depth) {
             if (value > alpha) {
                 if (depth >= 2) alpha = value;
                 if (value >= beta) break;
+            }
+        }
+        // MP builds: idle threads may share the remaining root moves.
+        if constexpr (MultiThreaded) {
+            if (depth >= SplitMinDepth && i + 1 < count && splitRootAllowed() && anyThreadIdle()) {
+                RootToShare state{best, alpha, beta, alphaFloor, depth, i + 1};
+                if (trySplitRoot(root, state)) break;
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "engine/position/moveGen.h"
 #include "engine/search/childPrefetch.h"
 #include "engine/search/movePicker.h"
+#include "engine/search/parallelSearch.h"
 #include "engine/search/pvLine.h"
 #include "engine/search/quiescence.h"
 #include "engine/search/searchStatistics.h"
@@ -107,6 +108,19 @@ int verifyNullMove(SearchContext& context, UndoRecord& undo, Move hashMove, int 
 
 }  // namespace
 
+bool reducesAtPvNode(const Board& board, Move move, int newDepth, int depth, int inCheck,
+                     int movesSearched, bool& reduceQuietsOnly) {
+    if (inCheck || newDepth >= depth || movesSearched < ReductionMovesZeroWindow ||
+        depth < ReductionDepth || isPassedPawnMove(board, move)) {
+        return false;
+    }
+    if (reduceQuietsOnly) {
+        if (!isQuietMove(board, move)) return false;
+        reduceQuietsOnly = false;
+    }
+    return movesSearched >= ReductionMovesPv;
+}
+
 bool isDrawAtNode(const SearchContext& context) { return isDrawBySearchRules(context); }
 
 bool hasNoEvasion(const Board& board) {
@@ -135,7 +149,11 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
         context.quiescenceCheckThreshold = 0;
         return quiescenceFrom(context, beta - 1, beta, pv);
     }
-    checkSearchTick();
+    if constexpr (MultiThreaded) {
+        checkStopAtNode(context);
+    } else {
+        checkSearchTick();
+    }
     if (isDrawAtNode(context)) return 0;
     int mateBound = matedNextScore(board);
     if (mateBound >= beta) {
@@ -318,17 +336,8 @@ int pvSearch(SearchContext& context, int alpha, int beta, int depth, Move* pv,
         prefetchChild(board, move);
         MoveExtension extension = pvExtension(board, move, depth, singleReply, parentCaptureExtended);
         int newDepth = extension.newDepth;
-        // Late-move reduction from the seventh move on.
-        bool reduced = false;
-        if (!inCheck && newDepth < depth && searchedCount >= ReductionMovesZeroWindow &&
-            depth >= ReductionDepth && !isPassedPawnMove(board, move)) {
-            if (!reduceQuietsOnly) {
-                reduced = searchedCount >= ReductionMovesPv;
-            } else if (isQuietMove(board, move)) {
-                reduceQuietsOnly = false;
-                reduced = searchedCount >= ReductionMovesPv;
-            }
-        }
+        bool reduced = reducesAtPvNode(board, move, newDepth, depth, inCheck, searchedCount,
+                                       reduceQuietsOnly);
         int searchDepth = reduced ? newDepth - 1 : newDepth;
         makeMove(context, undo, move, extension.checkHint);
         int value;
@@ -353,6 +362,19 @@ int pvSearch(SearchContext& context, int alpha, int beta, int depth, Move* pv,
                 bestMove = move;
                 alpha = value;
                 if (value >= beta) break;
+            }
+        }
+        // MP builds: once a move has raised alpha, idle threads may share the rest.
+        if constexpr (MultiThreaded) {
+            if (bestMove != 0 && depth >= SplitMinDepth && splitNodesAllowed() && anyThreadIdle()) {
+                NodeToShare node{&picker, pv,    searched, searchedCount, best, bestMove,
+                                 alpha,   beta,  depth,    parentCaptureExtended,
+                                 reduceQuietsOnly,        singleReply};
+                if (trySplitNode(context, node)) {
+                    best = node.best;
+                    bestMove = node.bestMove;
+                    break;
+                }
             }
         }
     }

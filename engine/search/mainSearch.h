@@ -29,6 +29,12 @@ struct MoveExtension {
 MoveExtension pvExtension(const Board& board, Move move, int depth, int singleReply,
                           int parentCaptureExtended);
 
+// Late-move reduction of a later move at a principal-variation node (also used by the
+// parallel search's node-split workers): from the seventh move on; once a capture has been
+// passed over, any kind of move. May clear reduceQuietsOnly.
+bool reducesAtPvNode(const Board& board, Move move, int newDepth, int depth, int inCheck,
+                     int movesSearched, bool& reduceQuietsOnly);
+
 // Draw by the fifty-move rule or repetition at a search node.
 bool isDrawAtNode(const SearchContext& context);
 // The side to move, in check, has no evasion.

@@ -97,15 +97,20 @@ bool isLosingCapture(const Board& board, Move move, int& exchange) {
     return exchange < 0;
 }
 
-Move pickNext(MovePicker& picker) {
+// The picker's phases. Shared: a split point's picker, which makes no validity or legality
+// test and reports in `kind` which one the move still needs.
+template <bool Shared>
+Move pickNext(MovePicker& picker, SharedMoveKind& kind) {
     const Board& board = picker.context->board;
     switch (picker.phase) {
     case PickerPhase::Evasions:
+        kind = SharedMoveKind::Evasion;
         if (picker.moves[picker.current] == 0) return 0;
         return picker.moves[picker.current++];
     case PickerPhase::HashMove:
         picker.phase = PickerPhase::GenerateCaptures;
-        if (isValidMove(board, picker.hashMove)) {
+        if (Shared ? picker.hashMove != 0 : isValidMove(board, picker.hashMove)) {
+            kind = SharedMoveKind::HashOrKiller;
             return picker.hashMove;
         }
         [[fallthrough]];
@@ -115,7 +120,7 @@ Move pickNext(MovePicker& picker) {
     case PickerPhase::Captures:
         while (Move move = picker.moves[picker.current]) {
             ++picker.current;
-            if (!isLegal(board, move)) continue;
+            if (!Shared && !isLegal(board, move)) continue;
             int exchange = 0;
             if (isLosingCapture(board, move, exchange) && picker.deferredCount < DeferredCapacity) {
                 picker.deferred[picker.deferredCount] = move;
@@ -123,6 +128,7 @@ Move pickNext(MovePicker& picker) {
                 ++picker.deferredCount;
                 continue;
             }
+            kind = SharedMoveKind::Generated;
             return move;
         }
         picker.phase = PickerPhase::Killers;
@@ -132,7 +138,8 @@ Move pickNext(MovePicker& picker) {
         while (picker.killerWords[picker.current] != KillerEnd) {
             Move move = picker.killerWords[picker.current++];
             if (move == 0 || move == picker.hashMove || !isQuietMove(board, move)) continue;
-            if (!isValidMove(board, move)) continue;
+            if (!Shared && !isValidMove(board, move)) continue;
+            kind = SharedMoveKind::HashOrKiller;
             return move;
         }
         generateQuietPhase(picker);
@@ -140,7 +147,8 @@ Move pickNext(MovePicker& picker) {
     case PickerPhase::Quiets:
         while (Move move = picker.moves[picker.current]) {
             ++picker.current;
-            if (!isLegal(board, move)) continue;
+            if (!Shared && !isLegal(board, move)) continue;
+            kind = SharedMoveKind::Generated;
             return move;
         }
         sortMovesByKey(picker.deferred, picker.deferredKeys, picker.deferredCount);
@@ -149,6 +157,7 @@ Move pickNext(MovePicker& picker) {
         [[fallthrough]];
     case PickerPhase::Deferred:
         if (picker.current >= picker.deferredCount) return 0;
+        kind = SharedMoveKind::Generated;
         return picker.deferred[picker.current++];
     }
     return 0;
@@ -201,7 +210,15 @@ uint32_t pickedHistoryRatio(const MovePicker& picker, Move move) {
     return picker.phase == PickerPhase::Quiets ? historyRatioOf(*picker.context, move) : FullHistoryRatio;
 }
 
-Move nextMove(MovePicker& picker) { return pickNext(picker); }
+Move nextMove(MovePicker& picker) {
+    SharedMoveKind kind;
+    return pickNext<false>(picker, kind);
+}
+
+Move nextSharedMove(MovePicker& picker, SharedMoveKind& kind) {
+    if constexpr (MultiThreaded) return pickNext<true>(picker, kind);
+    return 0;  // SP builds share no picker
+}
 
 void orderEvasions(SearchContext& context, Move* moves, int16_t* keys, Move hashMove) {
     int count = listLength(moves);

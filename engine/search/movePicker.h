@@ -15,6 +15,13 @@ enum class PickerPhase : int32_t {
     Deferred,          // the losing captures, best exchange first
 };
 
+// What the thread that draws a move from a shared picker must still test before searching it.
+enum class SharedMoveKind : int32_t {
+    Evasion,       // legal already
+    HashOrKiller,  // from another position: the validity test
+    Generated,     // pseudo-legal: the legality test
+};
+
 constexpr uint32_t FullHistoryRatio = 16384;
 constexpr Move KillerEnd = 4095;   // ends the picker's killer words
 constexpr int DeferredCapacity = 64;
@@ -50,6 +57,9 @@ Move nextMove(MovePicker& picker);
 // The cutoff record of the move just picked: hits * 16384 / tries when it came from the
 // history-ordered quiet moves, else 16384. Asked only where late-move pruning can use it.
 uint32_t pickedHistoryRatio(const MovePicker& picker, Move move);
+// MP builds: the same order for a picker shared at a split point, called under the split
+// point's lock. The costly tests are left to the caller, to run outside the lock, as `kind` says.
+Move nextSharedMove(MovePicker& picker, SharedMoveKind& kind);
 
 // Orders a 0-terminated evasion (or root) list: hash move, captures, killers, history.
 void orderEvasions(SearchContext& context, Move* moves, int16_t* keys, Move hashMove);

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/buildConfig.h"
 #include "engine/position/position.h"
+#include "engine/search/splitPoint.h"
 
 constexpr int KillerPlies = 250;
 constexpr int HistorySize = 12 * 4096;
@@ -12,6 +13,7 @@ struct SearchContext : Position {
     Move killers[KillerPlies][2];
     uint16_t history[HistorySize];
     uint32_t cutStats[HistorySize];  // hits in the low half, tries in the high half
+    [[no_unique_address]] ContextThreadFields thread;  // MP builds: thread and split point
 };
 
 // Empties the killers, history and quiescence threshold, and gives every cut statistic one hit

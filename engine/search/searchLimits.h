@@ -15,6 +15,9 @@ struct SearchLimits {
     int (*pollInput)();
     // Called after each new best root result has been stored in the root result; may be null.
     void (*newBestResult)();
+    // MP builds: the same, called by a helper thread (holding the root's split-point lock) that
+    // found the new best result; it only copies the result out. May be null.
+    void (*newHelperResult)();
 };
 
 // The running search's limits; the driver writes them before a search and, on a ponder hit,

@@ -14,4 +14,6 @@ set(searchSources
 )
 # Compiled into the MP builds only.
 set(parallelSources
+  engine/search/parallelSearch.cpp
+  engine/search/splitWorker.cpp
 )

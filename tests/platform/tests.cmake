@@ -5,5 +5,6 @@ addEngineTest(platformTest SP ACTIVE
   ${CMAKE_CURRENT_LIST_DIR}/consoleTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memoryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/populationCountTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/threadsTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
 )

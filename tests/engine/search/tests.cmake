@@ -16,9 +16,20 @@ addEngineTest(searchTest SP ACTIVE
 addEngineTest(searchTableTestMP MP ACTIVE
   ${searchTestDir}/transpositionTableTest.cpp
 )
+# The parallel search with three threads: a refused split, and searches stopped at random.
+addEngineTest(parallelSearchTest MP ACTIVE
+  ${searchTestDir}/parallelSearchTest.cpp
+)
+# The MP program over pipes: stops, moves while thinking and pondering, varied positions.
+addEngineTest(parallelTranscriptTest SP ACTIVE
+  ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
+  ${searchTestDir}/parallelTranscriptTest.cpp
+)
+add_dependencies(parallelTranscriptTest MP-x64-Active--Quillon)
 addEngineTest(searchProcessTest SP ACTIVE
   ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
   ${searchTestDir}/searchTranscriptTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/tools/benchCommandTest.cpp
 )
-add_dependencies(searchProcessTest SP-x64-Active--Quillon MP-x64-Active--Quillon quillon-tool-active)
+add_dependencies(searchProcessTest SP-x64-Active--Quillon MP-x64-Active--Quillon quillon-tool-active
+                 quillon-tool-active-mp)

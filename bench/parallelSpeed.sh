@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Time to a fixed depth with one and with two search threads on the bench positions:
+# the median of RUNS runs per position and thread count, the ratio per position and the
+# geometric mean of the ratios. The machine should be otherwise idle: a spinning search
+# thread that shares its core with another program only waits.
+# Usage: bench/parallelSpeed.sh [BUILD_DIR] [DEPTH] [RUNS]   (defaults: build 10 5)
+set -u
+root="$(cd "$(dirname "$0")/.." && pwd)"
+buildDir="${1:-$root/build}"
+depth="${2:-10}"
+runs="${3:-5}"
+tool="$buildDir/bin/quillon-tool-active-mp"
+if [[ ! -x "$tool" ]]; then
+    echo "parallelSpeed: $tool not found; build the quillon-tool-active-mp target first" >&2
+    exit 2
+fi
+out="$(mktemp -d /tmp/quillon-speed.XXXXXX)"
+for run in $(seq 1 "$runs"); do
+    for threads in 1 2; do
+        if ! "$tool" bench "$depth" threads="$threads" > "$out/t$threads.r$run"; then
+            echo "parallelSpeed: bench failed" >&2
+            exit 1
+        fi
+    done
+done
+echo "load average before and after: $(cut -d' ' -f1-3 /proc/loadavg)"
+# Lines: position N nodes X move M ms T FEN
+cat "$out"/t1.r* | awk '/^position/ { print 1, $2, $8 }' > "$out/all"
+cat "$out"/t2.r* | awk '/^position/ { print 2, $2, $8 }' >> "$out/all"
+sort -k1,1n -k2,2n -k3,3n "$out/all" | awk -v runs="$runs" '
+    { key = $1 " " $2; times[key, ++count[key]] = $3; positions[$2] = 1 }
+    function median(key,   n) { n = count[key]; return n % 2 ? times[key, (n + 1) / 2] : (times[key, n / 2] + times[key, n / 2 + 1]) / 2 }
+    END {
+        printf "%-9s %10s %10s %7s\n", "position", "1 thread", "2 threads", "ratio"
+        logSum = 0; counted = 0
+        for (p = 1; p in positions; ++p) {
+            one = median("1 " p); two = median("2 " p)
+            if (two < 1) two = 1
+            if (one < 1) one = 1
+            ratio = one / two
+            printf "%-9d %8d ms %8d ms %7.2f\n", p, one, two, ratio
+            logSum += log(ratio); ++counted
+        }
+        printf "geometric mean of the ratios over %d positions (%d runs each): %.2f\n", counted, runs, exp(logSum / counted)
+    }'
+rm -rf "$out"

@@ -1,0 +1,147 @@
+// The parallel search in process, with three threads: a refused split changes nothing, and
+// searches stopped at random moments all end, each with every helper idle and every pool
+// context free. QUILLON_STRESS_SEARCHES sets how many searches the stress runs (bench/
+// parallelStress.sh runs 2,000); a watchdog fails the run when one of them hangs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "engine/search/parallelSearch.h"
+#include "engine/search/rootResult.h"
+#include "searchTestSupport.h"
+
+namespace {
+
+constexpr int TestThreads = 3;
+constexpr int DefaultStressSearches = 200;
+constexpr int WatchdogSeconds = 60;  // far beyond any search here, even under a sanitizer
+
+const char* const stressPositions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+    "r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq -",
+    "rnbq1rk1/ppp1ppbp/3p1np1/8/2PPP3/2N2N2/PP3PPP/R1BQKB1R w KQ -",
+    "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - -",
+    "r3k2r/ppp2ppp/2n1bn2/2bqp3/8/2NP1N2/PPP1BPPP/R1BQ1RK1 w kq -",
+    "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/2KR1B1R b - -",
+    "4rrk1/pp3ppp/2p5/3p4/3P1q2/2P1R3/PP3PPP/4R1K1 w - -",
+    "8/4kp2/4p1p1/3n4/3B4/4PP2/5KPP/8 w - -",
+    "8/6k1/6p1/8/5Q2/6PK/5q2/8 w - -",
+    "8/P6k/8/8/8/8/6p1/K7 w - -",
+    "r1b1k2r/ppppnppp/2n2q2/2b5/3NP3/2P1B3/PP3PPP/RN1QKB1R w KQkq -",
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -",
+};
+
+class ParallelSearch : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        searchTest::prepareEngine();
+        initParallelSearch(TestThreads, 1, 1);
+    }
+};
+
+TEST_F(ParallelSearch, SplitIsRefusedWithOnlyOnePoolContextFree) {
+    searchTest::setUpGame(stressPositions[0]);
+    ASSERT_TRUE(parallelSearchIsIdle());
+    acquireSpinLock(splitLock);
+    uint64_t pool = freeContexts.load();
+    freeContexts.store(uint64_t(1) << 5);
+    releaseSpinLock(splitLock);
+
+    Move line[PvLineLength] = {};
+    Move searched[MoveListCapacity] = {};
+    NodeToShare node{nullptr, line, searched, 1, 10, 1, 10, 50, 6, 0, 1, 0};
+    EXPECT_FALSE(trySplitNode(gameContext(), node));
+    EXPECT_EQ(freeContexts.load(), uint64_t(1) << 5);
+    EXPECT_EQ(threadSlots[1].job.load(), nullptr);
+    EXPECT_EQ(node.best, 10);
+
+    acquireSpinLock(splitLock);
+    freeContexts.store(pool);
+    releaseSpinLock(splitLock);
+    EXPECT_TRUE(parallelSearchIsIdle());
+}
+
+// Sets the tick every couple of milliseconds, so the periodic check (and with it the stop)
+// comes at many more moments than the 50-ms timer would give.
+struct FastTicker {
+    std::atomic<bool> running{true};
+    std::thread thread{[this] {
+        while (running.load()) {
+            tickFlag.store(1, std::memory_order_relaxed);
+            std::this_thread::sleep_for(std::chrono::microseconds(1500));
+        }
+    }};
+    ~FastTicker() {
+        running.store(false);
+        thread.join();
+    }
+};
+
+// Ends the process when the search count stops moving for WatchdogSeconds.
+struct Watchdog {
+    std::atomic<int> progress{0};
+    std::atomic<bool> running{true};
+    std::thread thread{[this] {
+        int seen = -1;
+        auto last = std::chrono::steady_clock::now();
+        while (running.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            int now = progress.load();
+            if (now != seen) {
+                seen = now;
+                last = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - last > std::chrono::seconds(WatchdogSeconds)) {
+                std::fprintf(stderr, "watchdog: search %d has not ended after %d s\n", now, WatchdogSeconds);
+                std::abort();
+            }
+        }
+    }};
+    ~Watchdog() {
+        running.store(false);
+        thread.join();
+    }
+};
+
+int stressSearchCount() {
+    const char* text = std::getenv("QUILLON_STRESS_SEARCHES");
+    int count = text != nullptr ? std::atoi(text) : 0;
+    return count > 0 ? count : DefaultStressSearches;
+}
+
+TEST_F(ParallelSearch, SearchesStoppedAtRandomMomentsLeaveEveryHelperIdle) {
+    std::mt19937 random(20261216);
+    Watchdog watchdog;
+    FastTicker ticker;
+    const int searches = stressSearchCount();
+    int moved = 0;
+    for (int search = 0; search < searches; ++search) {
+        // A position: one of the list, then up to a dozen random moves.
+        searchTest::setUpGame(stressPositions[random() % std::size(stressPositions)]);
+        int walk = int(random() % 13);
+        for (int ply = 0; ply < walk; ++ply) {
+            std::vector<Move> moves = searchTest::legalMoveList(gameBoard());
+            if (moves.empty()) break;
+            ASSERT_TRUE(gameMake(moves[random() % moves.size()]));
+        }
+        // Time stops land wherever the search is; some searches reach their depth first.
+        gameRecord.fixedMoveTime = 2 + int32_t(random() % 120);
+        gameRecord.maxDepth = random() % 8 == 0 ? 6 + int32_t(random() % 4) : 64;
+        bool hasMoves = !searchTest::legalMoveList(gameBoard()).empty();
+        think(1);
+        watchdog.progress.store(search + 1);
+        ASSERT_TRUE(parallelSearchIsIdle()) << "search " << search;
+        EXPECT_EQ(idleThreads.load() & 1, 0u) << "thread 0 is never idle";
+        if (hasMoves) {
+            EXPECT_NE(searchRecord.bestMove, 0) << "search " << search;
+            moved += searchRecord.bestMove != 0;
+        }
+    }
+    EXPECT_GT(moved, 0);
+}
+
+}  // namespace
