@@ -4,7 +4,7 @@ set(evalSources
 set(evalSources_ACTIVE
   engine/eval/active/evaluate.cpp
   engine/eval/active/evalTables.cpp
-  engine/eval/active/evalCache.cpp
+  engine/eval/evalCache.cpp
   engine/eval/active/searchStart.cpp
   engine/eval/active/material.cpp
   engine/eval/active/lowMaterial.cpp

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/eval/active/evalCache.h"
+#include "engine/eval/evalCache.h"
 #include "engine/eval/active/evalTables.h"
 #include "engine/eval/active/evalTerms.h"
 #include "engine/eval/active/kingSafety.h"
 #include "engine/eval/active/lowMaterial.h"
 #include "engine/eval/active/passedPawns.h"
-#include "engine/eval/active/pawnGeometry.h"
+#include "engine/eval/pawnGeometry.h"
 #include "engine/eval/active/pawnStructure.h"
 #include "engine/eval/active/pieces.h"
 #include "engine/eval/active/searchStart.h"

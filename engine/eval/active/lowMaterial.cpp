@@ -3,7 +3,7 @@
 #include "engine/eval/active/lowMaterial.h"
 
 #include "engine/eval/active/evalTables.h"
-#include "engine/eval/active/pawnGeometry.h"
+#include "engine/eval/pawnGeometry.h"
 #include "engine/position/attacks.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/eval/active/evalTables.h"
-#include "engine/eval/active/pawnGeometry.h"
+#include "engine/eval/pawnGeometry.h"
 #include "engine/eval/active/searchStart.h"
 #include "platform/memory.h"
 

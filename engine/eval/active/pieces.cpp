@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/eval/active/evalTables.h"
-#include "engine/eval/active/pawnGeometry.h"
+#include "engine/eval/pawnGeometry.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/eval/active/evalCache.h"
+#include "engine/eval/evalCache.h"
 #include "engine/eval/active/lowMaterial.h"
 #include "engine/eval/active/material.h"
 #include "engine/eval/active/pawnStructure.h"

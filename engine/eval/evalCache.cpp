@@ -1,5 +1,5 @@
 // The evaluation cache: indexing, probe, store and clearing.
-#include "engine/eval/active/evalCache.h"
+#include "engine/eval/evalCache.h"
 
 #include "platform/memory.h"
 

@@ -1,4 +1,4 @@
-// Small pawn and board lookups shared by the Active evaluation's terms, stated for a colour.
+// Small pawn and board lookups shared by the evaluation styles' terms, stated for a colour.
 #pragma once
 #include "engine/position/tables.h"
 
