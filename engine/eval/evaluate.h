@@ -16,3 +16,6 @@ void prefetchEvaluation(uint64_t key);
 // evaluate of every search, while no search thread runs, under
 // `if constexpr (EvalStyle == Style::Active)` (other styles leave it undefined).
 void evalSearchStart(int rootSide, int rootCastling, bool computerOpponent);
+// Passive style only: the material on the board is a recognised draw, which the searches score
+// 0 at every node (other styles leave it undefined).
+bool isRecognisedDraw(const Board& board);

@@ -1,10 +1,25 @@
 # Shared by all three styles.
 set(evalSources
 )
+# The evaluation cache of the Active and Passive styles.
+set(evalCacheSources
+  engine/eval/evalCache.cpp
+)
+# The mop-up tables of the Passive and Inert styles.
+set(mopUpSources
+  engine/eval/mopUpTables.cpp
+)
+# The builders of the piece-square tables the board's incremental fields sum.
+set(evalPstSources_PASSIVE
+  engine/eval/passive/passivePst.cpp
+)
+set(evalPstSources_INERT
+  engine/eval/inert/inertPst.cpp
+)
 set(evalSources_ACTIVE
   engine/eval/active/evaluate.cpp
   engine/eval/active/evalTables.cpp
-  engine/eval/evalCache.cpp
+  ${evalCacheSources}
   engine/eval/active/searchStart.cpp
   engine/eval/active/material.cpp
   engine/eval/active/lowMaterial.cpp
@@ -14,8 +29,22 @@ set(evalSources_ACTIVE
   engine/eval/active/pieces.cpp
 )
 set(evalSources_PASSIVE
-  engine/eval/materialOnlyEvaluate.cpp
+  ${evalCacheSources}
+  engine/eval/passive/evaluate.cpp
+  engine/eval/passive/materialTable.cpp
+  engine/eval/passive/pawnTable.cpp
+  ${evalPstSources_PASSIVE}
+  engine/eval/passive/pieces.cpp
+  engine/eval/passive/passedPawns.cpp
+  engine/eval/passive/kingSafety.cpp
+  engine/eval/passive/recognisers.cpp
+  ${mopUpSources}
 )
 set(evalSources_INERT
-  engine/eval/materialOnlyEvaluate.cpp
+  engine/eval/inert/evaluate.cpp
+  ${evalPstSources_INERT}
+  engine/eval/inert/inertTables.cpp
+  engine/eval/inert/inertTableData.cpp
+  engine/eval/inert/pawnTable.cpp
+  ${mopUpSources}
 )

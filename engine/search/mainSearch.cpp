@@ -121,7 +121,11 @@ bool reducesAtPvNode(const Board& board, Move move, int newDepth, int depth, int
     return movesSearched >= ReductionMovesPv;
 }
 
-bool isDrawAtNode(const SearchContext& context) { return isDrawBySearchRules(context); }
+bool isDrawAtNode(const SearchContext& context) {
+    if (isDrawBySearchRules(context)) return true;
+    if constexpr (EvalStyle == Style::Passive) return isRecognisedDraw(context.board);
+    return false;
+}
 
 bool hasNoEvasion(const Board& board) {
     Move evasions[MoveListCapacity];

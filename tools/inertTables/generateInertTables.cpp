@@ -1,15 +1,14 @@
 // Generates the Inert evaluation's open tables (piece mix, material exceptions, shelter patterns)
 // as a C++ source from the rules described in README.md. The output is checked in; a test runs
 // this program again and compares.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tools/inertTables/materialFormula.h"
+#include "engine/eval/inert/materialFormula.h"
 
 namespace {
 
@@ -308,10 +307,11 @@ std::string render(const std::vector<int16_t>& mix, const std::vector<uint32_t>&
 
 // Writes the text to `path` unless something other than an earlier output of ours is there.
 int writeOutput(const char* path, const std::string& text) {
-    struct stat info;
-    if (lstat(path, &info) == 0) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (std::filesystem::exists(status)) {
         bool ours = false;
-        if (S_ISREG(info.st_mode)) {
+        if (std::filesystem::is_regular_file(status)) {
             if (FILE* old = std::fopen(path, "rb")) {
                 char head[64] = {};
                 ours = std::fread(head, 1, sizeof head - 1, old) > 0 &&

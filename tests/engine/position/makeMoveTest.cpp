@@ -19,6 +19,17 @@ int gamePhaseOf(const State& state) {
     return -1;
 }
 
+// The style's piece-square sums; false in the styles that keep none.
+template <class Fields>
+bool pieceSquareSumsOf(const Fields& fields, int sums[2]) {
+    if constexpr (requires { fields.pstSum; }) {
+        sums[0] = fields.pstSum[0];
+        sums[1] = fields.pstSum[1];
+        return true;
+    }
+    return false;
+}
+
 // Plays the moves with records from `records`, one per move.
 void play(Position& context, UndoRecord* records, std::initializer_list<const char*> moves) {
     for (const char* text : moves) {
@@ -87,6 +98,16 @@ TEST(MakeMove, UnmakeRestoresEveryFieldAndMakeMatchesTheFenOfTheNewPosition) {
         moves += walk.moves;
     }
     EXPECT_GT(moves, 20000);
+}
+
+// The walks above compare the style's piece-square sums with sums from scratch; that comparison
+// only means something when the tables hold values.
+TEST(MakeMove, PieceSquareSumsComeFromFilledTables) {
+    int sums[2];
+    if (!pieceSquareSumsOf(setUpBoard("4k3/8/8/8/8/8/1P6/RN2K3 w - -").eval, sums))
+        GTEST_SKIP() << "this style keeps no piece-square sums";
+    EXPECT_NE(sums[0], 0);
+    EXPECT_NE(sums[1], 0);
 }
 
 TEST(MakeMove, DoubleStepSetsTheEnPassantSquareOnlyWhenAPawnCanTake) {

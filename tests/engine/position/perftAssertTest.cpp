@@ -1,10 +1,12 @@
 // Perft with assertions on: make and unmake check the whole board on entry and exit at every
 // node, leaves included, so a primitive that forgets a field fails here at the move that breaks
-// it. Built from the position sources alone with NDEBUG undefined, for each style's fields.
+// it. Built from the position sources alone with NDEBUG undefined, for each style's fields, which
+// sum the style's own piece-square tables: all zero, they could not disagree.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "engine/buildConfig.h"
 #include "engine/position/boardCheck.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
@@ -15,7 +17,17 @@
 #error "this test needs assertions on"
 #endif
 
+// The piece-square table builders of the Passive and Inert evaluations; a build links its own.
+void buildPassivePst();
+void buildInertPst();
+
 namespace {
+
+template <Style style>
+void buildStylePieceSquares() {
+    if constexpr (style == Style::Passive) buildPassivePst();
+    if constexpr (style == Style::Inert) buildInertPst();
+}
 
 struct PerftCase {
     const char* fen;
@@ -50,6 +62,7 @@ uint64_t countLeaves(Position& position, int depth) {
 
 TEST(PerftWithAssertions, CountsEveryTreeWithTheBoardConsistentAtEveryNode) {
     buildPositionTables();
+    buildStylePieceSquares<EvalStyle>();
     static Position position;
     for (const PerftCase& c : perftCases) {
         readFen(position, c.fen);

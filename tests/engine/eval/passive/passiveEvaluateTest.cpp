@@ -1,0 +1,130 @@
+// The Passive evaluation: hand-checked values, draw scaling, the colour-flip property over move
+// trees, the evaluation cache with the fifty-move scaling, and the material table's check words.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/eval/passive/materialTable.h"
+#include "engine/eval/passive/passiveEval.h"
+#include "tests/engine/eval/styleTestSupport.h"
+
+namespace {
+
+using styleTest::boardOf;
+using styleTest::evaluateFen;
+
+PassiveTerms termsOf(const std::string& fen) {
+    PassiveTerms terms;
+    passiveEvaluate(boardOf(fen), &terms);
+    return terms;
+}
+
+struct FenCase {
+    const char* fen;
+    int expected;
+    const char* why;
+};
+
+TEST(PassiveEvaluate, HandCheckedValues) {
+    const FenCase cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 20, "phase 0, all symmetric: the tempo"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -", 20, "the tempo for Black"},
+        // Rook mate: (3 - 7) x 15 + 2 x corner[e8] 90 + egMaterial 500.
+        {"4k3/8/8/8/8/8/8/R3K3 w - -", 620, "bare-king mate path"},
+        {"4k3/8/8/8/8/8/8/R3K3 b - -", -620, "the same, Black to move"},
+        // mg = 75 + pst 65 + pawns -20 + tempo 20 + passer 70 = 210; eg = 90 + 0 - 20 + 10 + 20 +
+        // (256 x (920 + (4 x 7 - 7) x 5) + 128) >> 8 = 1125; phase 255; Black's scale is 2 but
+        // the score is White's: ((1125 - 210) x 255 + 210 x 256) >> 8 = 1121.
+        {"8/P7/8/8/8/8/8/K6k w - -", 1121, "unstoppable a-pawn, base 920"},
+        {"4k3/8/8/8/8/8/8/1NN1K3 w - -", 0, "two knights without pawns: White's scale 0"},
+        {"4k3/8/8/8/8/8/r7/R3K3 w - -", 0, "rook against rook without pawns: both scales 0"},
+        {"4k3/8/8/8/8/8/q7/Q3K3 b - -", 0, "queen against queen without pawns"},
+    };
+    for (const FenCase& c : cases) EXPECT_EQ(evaluateFen(c.fen), c.expected) << c.fen << ": " << c.why;
+}
+
+TEST(PassiveEvaluate, OppositeBishopsHalveAFullScale) {
+    // Two pawns each keep both exponents at 5; bishops on e7 (dark) and e2 (light).
+    const PassiveTerms opposite = termsOf("4k3/4b1p1/8/3p4/3P4/8/4BP2/4K3 w - -");
+    EXPECT_EQ(opposite.scale[0], 8);
+    EXPECT_EQ(opposite.scale[1], 8);
+    const PassiveTerms same = termsOf("4k3/4b1p1/8/3p4/3P4/8/3B1P2/4K3 w - -");
+    EXPECT_EQ(same.scale[0], 16);
+    EXPECT_EQ(same.scale[1], 16);
+}
+
+TEST(PassiveEvaluate, LonePawnRecognisersLowerTheScale) {
+    // A rook pawn whose promotion square the defending king holds, no bishop of its colour.
+    EXPECT_EQ(termsOf("k7/8/P7/8/8/8/8/4K2b w - -").scale[White], 0);
+    EXPECT_EQ(evaluateFen("1k6/8/P7/8/8/8/8/4K2b w - -"), 0);
+    // A knight pawn with the enemy king in front of it.
+    EXPECT_EQ(termsOf("8/1k6/8/1P6/1N6/8/8/4K2b w - -").scale[White], 1);
+    // Queen against a c-pawn on its seventh rank with its king beside it, the other king far:
+    // t = 4 - 1 (the pawn's side to move) is less than the distance 5 to the promotion square.
+    const PassiveTerms queenPawn = termsOf("8/8/8/8/8/8/2pk4/Q6K b - -");
+    EXPECT_EQ(queenPawn.scale[0], 1);
+    EXPECT_EQ(queenPawn.scale[1], 1);
+    // With the white king near, no draw.
+    EXPECT_EQ(termsOf("8/8/8/8/8/4K3/2pk4/Q7 b - -").scale[White], 16);
+}
+
+// Every term of the flipped position is the negated term; the result differs at most by the
+// rounding of the arithmetic shifts.
+TEST(PassiveEvaluate, ColourFlipNegatesEveryTerm) {
+    for (const positionTest::TreePosition& tree : positionTest::treePositions) {
+        Position& context = positionTest::setUpContext(tree.fen);
+        positionTest::forEachNode(context, std::min(tree.depth, 2), [&](Position& node) {
+            const std::string fen = positionTest::fenOf(node.board);
+            PassiveTerms original, mirror;
+            passiveEvaluate(node.board, &original);
+            static Position flipped;
+            readFen(flipped, styleTest::flippedFen(fen).c_str());
+            passiveEvaluate(flipped.board, &mirror);
+            auto negated = [](PhasePair a, PhasePair b) { return a.mg == -b.mg && a.eg == -b.eg; };
+            ASSERT_EQ(original.exit, mirror.exit) << fen;
+            ASSERT_TRUE(negated(original.material, mirror.material)) << fen;
+            ASSERT_TRUE(negated(original.pieceSquares, mirror.pieceSquares)) << fen;
+            ASSERT_TRUE(negated(original.pawns, mirror.pawns)) << fen;
+            ASSERT_TRUE(negated(original.passers, mirror.passers)) << fen;
+            ASSERT_TRUE(negated(original.patterns, mirror.patterns)) << fen;
+            ASSERT_TRUE(negated(original.knights, mirror.knights) && negated(original.bishops, mirror.bishops) &&
+                        negated(original.rooks, mirror.rooks) && negated(original.queens, mirror.queens))
+                << fen;
+            ASSERT_EQ(original.kingSafety[0], mirror.kingSafety[1]) << fen;
+            ASSERT_EQ(original.scale[0], mirror.scale[1]) << fen;
+            ASSERT_LE(std::abs(original.final - mirror.final), 1) << fen;
+        });
+    }
+}
+
+TEST(PassiveEvaluate, CachedScoreIsScaledByTheFiftyMoveCounterOnEveryHit) {
+    const Board& board = boardOf("4k3/8/8/8/8/8/8/R3K3 w - -");
+    ASSERT_EQ(evaluate(board), 620);
+    Board later = board;
+    later.state.halfmoveClock = 75;
+    EXPECT_EQ(evaluate(later), 310);  // a cache hit, scaled
+    later.state.halfmoveClock = 100;
+    EXPECT_EQ(evaluate(later), 0);
+    EXPECT_EQ(evaluate(board), 620);  // the cache keeps the unscaled score
+    later.state.halfmoveClock = 75;
+    clearEvalCaches();
+    EXPECT_EQ(evaluate(later), 310);  // computed afresh, scaled the same
+}
+
+TEST(PassiveMaterialTable, EntriesAreCheckedAgainstTheSignature) {
+    const Board& board = boardOf("4k3/8/8/8/8/8/8/R3K3 w - -");
+    const int phase = int8_t(board.state.eval.gamePhase);
+    const PassiveMaterial computed = computeMaterial(board.materialSig, phase);
+    EXPECT_EQ(computed.mgMaterial, 500);
+    EXPECT_EQ(computed.flags[White] & CanMateBareKing, CanMateBareKing);
+    probeMaterial(board.materialSig, phase);
+    // A word changed under the entry (a torn write) fails the check and is recomputed.
+    MaterialTableEntry& entry = passiveMaterialTable[materialHash(board.materialSig)];
+    entry.words[2].store(entry.words[2].load() ^ 0x100);
+    EXPECT_EQ(probeMaterial(board.materialSig, phase).mgMaterial, 500);
+    // A cleared entry would pass the check for bare kings; it is not taken for one.
+    clearEvalCaches();
+    EXPECT_TRUE(probeMaterial(0, 24).flags[Black] & InsufficientMaterial);
+}
+
+}  // namespace
