@@ -1,9 +1,12 @@
 // The search's recognised draws of the Passive builds: king and pawn against king, the bishop of
-// the wrong colour with a rook pawn, and material that cannot win.
+// the wrong colour with a rook pawn, and material that cannot win; the searches score them 0.
 #include <gtest/gtest.h>
 
 #include "engine/eval/evaluate.h"
+#include "engine/search/mainSearch.h"
+#include "engine/search/pvLine.h"
 #include "tests/engine/eval/styleTestSupport.h"
+#include "tests/engine/search/searchTestSupport.h"
 
 namespace {
 
@@ -40,6 +43,18 @@ TEST(RecognisedDraw, CasesTheRulesSendElsewhere) {
         {"4k3/4p3/8/8/8/8/4P3/4K3 w - -", false, "a pawn each"},
     };
     for (const Case& c : cases) EXPECT_EQ(recognised(c.fen), c.draw) << c.fen << ": " << c.why;
+}
+
+TEST(RecognisedDraw, TheSearchesScoreTheNodeZeroAtOnce) {
+    // White's extra pawn would be worth a lot to the evaluation; the node never gets that far.
+    searchTest::setUpGame("8/8/4k3/4P3/8/8/8/4K3 w - -");
+    SearchContext& context = gameContext();
+    ASSERT_GT(evaluate(context.board), 50);
+    EXPECT_TRUE(isDrawAtNode(context));
+    Move pv[PvLineLength];
+    EXPECT_EQ(pvSearch(context, -MateValue, MateValue, 4, pv, 0), 0);
+    EXPECT_EQ(zeroWindowSearch(context, 1, 4, pv), 0);
+    EXPECT_EQ(pv[0], 0);
 }
 
 }  // namespace
