@@ -155,13 +155,12 @@ std::vector<uint32_t> buildExceptions(const std::vector<int16_t>& mix) {
         if (pieceUnits(c, 0) + pieceUnits(c, 1) == 0 || isEvenSignature(signatureOf(c)) || isTelling(c)) continue;
         const int kept = keptSixteenths(c, 0);
         if (kept == 0) continue;
+        // Black leads; the stored value gives back all of the lead but the kept share.
         const int lead = -diff * MaterialUnitValue;
-        const int target = -(lead * kept / 16);
-        int stored = (lead - lead * kept / 16 + 2) / 4 * 4;
+        const int stored = (lead - lead * kept / 16 + 2) / 4 * 4;
         if (stored < 2000 || stored > 4095 * 4) continue;  // not expressible as a large stored value
         const int general = materialTableValue(c, mix.data(), noException) + MaterialUnitValue * diff;
         const int deviation = std::abs(totalWithStored(c, stored, mix.data()) - general);
-        (void)target;
         candidates.push_back({c, stored, deviation, false});
     }
     // Keep the telling rows and the combinations where the rules move the value most.
