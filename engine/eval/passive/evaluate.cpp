@@ -41,7 +41,7 @@ bool bareKingMate(const Board& board, const PassiveMaterial& material, int& scor
     return true;
 }
 
-int bishopsOnOppositeColours(const Board& board) {
+bool bishopsOnOppositeColours(const Board& board) {
     const Bitboard white = piecesOf(board, Bishop, White), black = piecesOf(board, Bishop, Black);
     if (!white || !black) return false;
     return isLightSquare(lowestSquare(white)) != isLightSquare(lowestSquare(black));
