@@ -21,8 +21,9 @@ cmake_path(RELATIVE_PATH QUILLON_INSTALL_PROGRAMDIR BASE_DIRECTORY ${QUILLON_INS
 set(engineBuilds
   MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
   MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
-set(programs ${engineBuilds} Bindwell quillon-tool-active)
-foreach(optional Pagewick Leafwright)
+set(developerTools quillon-tool-active quillon-tool-passive quillon-tool-inert quillon-tool-active-mp)
+set(programs ${engineBuilds} Bindwell)
+foreach(optional ${developerTools} Pagewick Leafwright)
   if(TARGET ${optional})
     list(APPEND programs ${optional})
   endif()
@@ -63,7 +64,7 @@ endforeach()
 
 # The other programs are reached through symbolic links, which keep their own directory
 # the program directory.
-set(linkedPrograms Bindwell quillon-tool-active Pagewick Leafwright)
+set(linkedPrograms Bindwell ${developerTools} Pagewick Leafwright)
 file(MAKE_DIRECTORY ${packagingBuildDir}/links)
 foreach(program ${linkedPrograms})
   if(TARGET ${program})

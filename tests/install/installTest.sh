@@ -22,7 +22,8 @@ fi
 
 programDir="$prefix/lib/games/quillon"
 for file in MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon MP-x64-Inert---Quillon \
-            SP-x64-Passive-Quillon SP-x64-Inert---Quillon Bindwell quillon-tool-active; do
+            SP-x64-Passive-Quillon SP-x64-Inert---Quillon Bindwell quillon-tool-active \
+            quillon-tool-passive quillon-tool-inert quillon-tool-active-mp Pagewick Leafwright; do
     [[ -x "$programDir/$file" ]] || fail "$programDir/$file is not an installed program"
 done
 [[ -s "$programDir/Quillon.dat" ]] || fail "no default book in $programDir"
