@@ -57,11 +57,8 @@ void announceResult() {
     resultShown = true;
 }
 
+// The mode and the limits survive: only "new" resets them.
 void setUpGame() {
-    clearFlag(forceMode);
-    clearFlag(computerOpponent);
-    gameRecord.maxDepth = DefaultMaxDepth;
-    gameRecord.fixedMoveTime = NoFixedMoveTime;
     // Only the built-in text itself opens the book: a "setboard" game never uses it.
     if (gameRecord.fenText == builtInFenText) {
         gameRecord.modeFlags |= bookActive;

@@ -94,6 +94,15 @@ int doSetboard(const CommandArguments& a) {
     return 0;
 }
 int doStop(const CommandArguments&) { return 1; }
+// Only a new game forgets the mode and the limits: a position set up with "setboard" keeps
+// them, as xboard sends "force" and "st" before the position and the game's moves after it.
+int doNew(const CommandArguments&) {
+    setFlag(forceMode, false);
+    setFlag(computerOpponent, false);
+    gameRecord.maxDepth = DefaultMaxDepth;
+    gameRecord.fixedMoveTime = NoFixedMoveTime;
+    return 1;
+}
 int doForce(const CommandArguments&) { setFlag(forceMode, true); return 1; }
 int doRemove(const CommandArguments&) { takeBack(2); return 1; }
 int doUndo(const CommandArguments&) { takeBack(1); return 1; }
@@ -115,7 +124,7 @@ constexpr Command commands[] = {
     {"setboard", Waiting, NewGame, doSetboard},
     {"?", Thinking, SameState, doStop},
     {"force", AnyState, Waiting, doForce},
-    {"new", AnyState, NewGame, doStop},
+    {"new", AnyState, NewGame, doNew},
     {"remove", AnyState, SameState, doRemove},
     {"undo", AnyState, SameState, doUndo},
     {"quit", AnyState, Quit, doStop},

@@ -131,6 +131,11 @@ const Transcript transcripts[] = {
     {"QuitDuringTheSearchPlaysNothing", {}, SetStartBoard + "st 60\ngo\n", ""},
     {"SetboardArgumentSetsUpEveryGame", {"setboard 7k/4P3/8/8/8/8/8/K7 w - -"},
      "force\ne7e8q\nh8g8\nnew\nforce\ne7e8n\nh8g8\n", illegal("h8g8")},
+    // xboard starts a game from a position this way: the moves after it are the game's own.
+    {"SetboardKeepsForceMode", {},
+     "new\nforce\nsetboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n" +
+         lines({"f1b5", "a7a6", "b5a4", "g8f6", "e1g1", "f8e7", "f8e7"}),
+     illegal("f8e7")},
 };
 
 class Transcripts : public testing::TestWithParam<std::tuple<std::string, Transcript>> {};
@@ -262,6 +267,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ResignCase{"NotWhenTheOpponentHasThirtySecondsLeft", "otim 3000\n", false},
                     ResignCase{"WhenTheOpponentHasMoreThanThirtySeconds", "otim 3001\n", true}),
     [](const testing::TestParamInfo<ResignCase>& info) { return std::string(info.param.name); });
+
+// "st" and "sd" sent before "setboard" hold for the game it sets up; without them the engine
+// would think for about ten seconds on its five-minute clock.
+class LimitsAcrossSetboard : public testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+TEST_P(LimitsAcrossSetboard, HoldForTheGameSetUp) {
+    const auto& [build, limit] = GetParam();
+    EngineProcess engine = startEngine(build, {"hashsize=1"}, {{"NUMBER_OF_PROCESSORS", "2"}});
+    sendText(engine, limit + "\nsetboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\ngo\n");
+    std::string answer = afterBanner(readUntil(engine, "\r\n", 4000));
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine), 0);
+    expectMoveLine(answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllBuilds, LimitsAcrossSetboard,
+                         testing::Combine(testing::ValuesIn(allBuilds), testing::Values("st 1", "sd 4")),
+                         [](const testing::TestParamInfo<std::tuple<std::string, std::string>>& info) {
+                             std::string limit = std::get<1>(info.param);
+                             return buildTestName(std::get<0>(info.param)) + "_" + limit.substr(0, 2);
+                         });
 
 TEST(CommandLoop, EngineAnswersAMoveEvenWhenNoIterationRuns) {
     // A depth limit of 1 runs no iteration; the interface still gets a real move.
