@@ -25,6 +25,7 @@ void resetGameRecord() {
     gameRecord.fenText = builtInFenText;
     gameRecord.gamePly = 0;
     gameRecord.legalCount = 0;
+    gameRecord.legalSide = White;
     gameRecord.ponderLegalCount = 0;
     gameRecord.pendingMove = NoMove;
     gameRecord.ponderMove = NoMove;
@@ -57,4 +58,5 @@ void gameTakeBack() {
 
 void refreshLegalMoves() {
     gameRecord.legalCount = legalMoves(gameBoard(), gameRecord.legalList);
+    gameRecord.legalSide = int8_t(gameBoard().sideToMove);
 }

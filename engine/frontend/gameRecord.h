@@ -32,6 +32,7 @@ struct GameRecord {
     UndoRecord gameUndo[GameMovesCapacity];
     Move legalList[MoveListCapacity];        // legal moves of the game position
     int32_t legalCount;
+    int8_t legalSide;           // whose moves legalList holds; a search never changes it
     Move ponderLegalList[MoveListCapacity];  // legal moves after the ponder move
     int32_t ponderLegalCount;
     Move pendingMove;           // received from the interface, not yet applied
@@ -76,5 +77,5 @@ inline bool gameRecordFull() { return gameRecord.gamePly >= MaxGamePlies; }
 bool gameMake(Move move);
 // Removes the last move of the game; nothing happens with an empty record.
 void gameTakeBack();
-// Recomputes legalList and legalCount for the game position.
+// Recomputes legalList, legalCount and legalSide for the game position.
 void refreshLegalMoves();

@@ -162,6 +162,7 @@ bool beginsWith(const char* text, const char* prefix) {
 void acceptPonderHit() {
     std::memcpy(gameRecord.legalList, gameRecord.ponderLegalList, sizeof gameRecord.legalList);
     gameRecord.legalCount = gameRecord.ponderLegalCount;
+    gameRecord.legalSide = int8_t(gameRecord.legalSide ^ 1);
     allocateTime(&searchLimits.softLimit, &searchLimits.hardLimit);
     searchLimits.mode = 1;
     gameRecord.state = Thinking;
@@ -194,10 +195,9 @@ Move parseMove(const char* text) {
     std::strncpy(scratch, text, InputLineBytes - 1);
     scratch[InputLineBytes - 1] = 0;
 
-    // The move lists belong to the opponent's position; while pondering the board already
-    // holds the expected reply, so the side that castles is the other one.
-    int side = gameBoard().sideToMove;
-    if (gameRecord.state == Pondering) side ^= 1;
+    // The side whose moves the list holds: while a search runs, the game board's side to move
+    // changes with every move the search makes.
+    int side = gameRecord.legalSide;
     if (beginsWith(scratch, "0-0-0") || beginsWith(scratch, "O-O-O")) {
         std::strcpy(scratch, side == White ? "e1c1" : "e8c8");
     } else if (beginsWith(scratch, "0-0") || beginsWith(scratch, "O-O")) {

@@ -2,6 +2,8 @@
 // exact bytes that come back after the banner are compared. Force mode keeps the search out.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 #include "tests/support/processHarness.h"
@@ -204,6 +206,28 @@ TEST_P(SearchInput, QuestionMarkPlaysTheBestMoveSoFar) {
     sendText(engine, "quit\n");
     EXPECT_EQ(waitForExit(engine), 0);
     expectMoveLine(answer);
+}
+
+TEST_P(SearchInput, CastlingWordWhilePonderingIsTheOpponentsCastling) {
+    // Black moves, then ponders on white's reply; the castling word must name white's castling
+    // whatever position the pondering search has on the board at that moment. Each round is
+    // taken back and played again: a wrong side shows in about half of them.
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"}, {{"NUMBER_OF_PROCESSORS", "2"}});
+    sendText(engine, "setboard r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3\nhard\nst 30\n");
+    for (int round = 0; round < 3; ++round) {
+        sendText(engine, "go\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sendText(engine, "?\n");
+        std::string answer = readUntil(engine, "\r\n");
+        if (round == 0) answer = afterBanner(answer);
+        expectMoveLine(answer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sendText(engine, "O-O\n?\n");
+        expectMoveLine(readUntil(engine, "\r\n", 10000));
+        sendText(engine, "force\nundo\nundo\nundo\n");
+    }
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine), 0);
 }
 
 TEST_P(SearchInput, PonderingEndsWithTheGameAsItWas) {

@@ -191,6 +191,24 @@ TEST_F(Interpreter, PonderHitTurnsTheSearchIntoThinking) {
     EXPECT_EQ(gameRecord.legalList[2], gameRecord.ponderLegalList[2]);
 }
 
+TEST_F(Interpreter, CastlingWordsTakeTheSideOfTheMoveListNotOfTheBoard) {
+    // A running search makes and unmakes moves on the game board: whatever side it has left
+    // to move there, the word names the castling of the side whose moves the list holds.
+    setPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+    refreshLegalMoves();
+    const Move searchMoves[] = {makeMoveWord(0, 1), makeMoveWord(56, 57), makeMoveWord(1, 2)};  // Rb1 Rb8 Rc1
+    for (int32_t state : {Waiting, Pondering, Thinking}) {
+        for (int made = 0; made <= 3; ++made) {
+            setPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+            gameRecord.gamePly = 0;
+            gameRecord.state = state;
+            for (int i = 0; i < made; ++i) gameMake(searchMoves[i]);
+            EXPECT_EQ(parseMove("O-O"), makeMoveWord(4, 6)) << state << " " << made;
+            EXPECT_EQ(parseMove("0-0-0"), makeMoveWord(4, 2)) << state << " " << made;
+        }
+    }
+}
+
 TEST_F(Interpreter, TakeBacksWaitWhileASearchOwnsTheBoard) {
     gameMake(move("e2e4"));
     refreshLegalMoves();
