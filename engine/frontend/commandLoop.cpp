@@ -31,6 +31,9 @@ constexpr int32_t ResignMinOpponentMs = 30000;
 // Set whenever a result or draw line is written; keeps each announcement to one line per
 // position reached between the engine's turns.
 bool resultShown = false;
+// The position after the ponder move is drawn by rule: a ponder hit claims the draw at once,
+// as the loop would have after the opponent's move.
+bool ponderPositionDrawn = false;
 int replayCount = 0;
 char** replayArguments = nullptr;
 
@@ -189,11 +192,14 @@ void ponder() {
         return;
     }
     gameRecord.ponderLegalCount = legalMoves(gameBoard(), gameRecord.ponderLegalList);
+    ponderPositionDrawn = isDrawnGame(gameContext());
     runSearch(0);
+    ponderPositionDrawn = false;
     if (gameRecord.state == Thinking) {
         // The opponent played the expected move: it stays in the game and the search's
-        // move is played without a new search.
+        // move is played without a new search. The engine's turn began with the hit.
         gameRecord.pendingMove = NoMove;
+        resultShown = false;
         if (deferredTakeBacks != 0) {
             applyDeferredTakeBacks();
             return;
@@ -212,6 +218,12 @@ void ponder() {
 }
 
 }  // namespace
+
+void claimDrawOnPonderHit() {
+    if (!ponderPositionDrawn || resultShown) return;
+    writeText("1/2-1/2 {Draw}\r\n");
+    resultShown = true;
+}
 
 int readCommand() {
     char* line = gameRecord.inputLine;

@@ -15,6 +15,10 @@ int readCommand();
 // A broken standard input ends the process with exit code 1.
 int pollInput();
 
+// Called on a ponder hit: the opponent has just played the pondered move, so the draw rules
+// are tested on its position here, as the loop tests them after every other move.
+void claimDrawOnPonderHit();
+
 // True while the loop is inside a search (thinking or pondering). The search then owns the
 // game board, so take-backs asked for meanwhile wait in deferredTakeBacks until it unwinds.
 extern bool searchRunning;

@@ -166,6 +166,7 @@ void acceptPonderHit() {
     allocateTime(&searchLimits.softLimit, &searchLimits.hardLimit);
     searchLimits.mode = 1;
     gameRecord.state = Thinking;
+    claimDrawOnPonderHit();
 }
 
 // A move received from the interface, by state; answers whether a running search must stop.

@@ -1,6 +1,6 @@
 // The search inside the real programs, driven over pipes: a fixed-time move in time, one
 // thinking line after the move, a ponder hit answered without a new search, "?" and "quit"
-// during a search.
+// during a search; the claim on a ponder hit in every build.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -154,5 +154,33 @@ TEST(SearchTranscriptSP, QuitDuringASearchEndsTheProgram) {
     EXPECT_EQ(waitForExit(engine, 5000), 0);
     EXPECT_LT(msSince(quit), 1000);
 }
+
+// Every build: the stops, the clock and the claims depend on neither the evaluation nor the
+// threads.
+class EveryBuild : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryBuild, PonderHitOnTheFourthOccurrenceClaimsTheDraw) {
+    // Kings shuffle behind locked pawns; the position after Kg1 Kb8 stands for the third time
+    // after the set-up moves, reached each time from another square. Kh1-g1 is the engine's
+    // only move and Ka8-b8 black's only answer, so that answer is the pondered move.
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"});
+    std::string pending;
+    setUp(engine, pending,
+          "setboard 1k6/p7/P7/8/8/7p/7P/6K1 w - - 0 1\nforce\n"
+          "g1h1\nb8c8\nh1g1\nc8b8\ng1h1\nb8c7\nh1g1\nc7b8\ng1h1\nb8a8\nhard\nst 1\n");
+    sendText(engine, "go\n");
+    EXPECT_EQ(readLineStarting(engine, pending, "move ", 10000), "move h1g1  \r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sendText(engine, "a8b8\n");  // the pondered move: the fourth occurrence
+    pending += readUntil(engine, "move ", 10000);
+    EXPECT_EQ(pending.substr(0, 16), "1/2-1/2 {Draw}\r\n") << pending;
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine, 5000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllBuilds, EveryBuild, ::testing::ValuesIn(allBuilds),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return buildTestName(info.param);
+                         });
 
 }  // namespace

@@ -31,5 +31,6 @@ addEngineTest(searchProcessTest SP ACTIVE
   ${searchTestDir}/searchTranscriptTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/tools/benchCommandTest.cpp
 )
-add_dependencies(searchProcessTest SP-x64-Active--Quillon MP-x64-Active--Quillon quillon-tool-active
-                 quillon-tool-active-mp)
+add_dependencies(searchProcessTest quillon-tool-active quillon-tool-active-mp
+  MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
+  MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
