@@ -107,14 +107,18 @@ bool isPinned(const Board& board, int square) {
     return beyond >= 0 && isSliderFor(board.squares[beyond], board.sideToMove ^ 1, delta);
 }
 
+bool enPassantUncoversKing(const Board& board, Move move) {
+    const int us = board.sideToMove;
+    return epOpensLine(board, board.kingSquare[us], moveFrom(move), epCapturedSquare(board, moveTo(move)), us ^ 1);
+}
+
 bool isLegal(const Board& board, Move move) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int us = board.sideToMove;
     // The king is tested on its from-square: no slider attacks it there, so none can x-ray it.
     if (from == board.kingSquare[us]) return !isAttacked(board, to, us ^ 1);
-    if (isEnPassant(move) && epOpensLine(board, board.kingSquare[us], from, epCapturedSquare(board, to), us ^ 1))
-        return false;
+    if (isEnPassant(move) && enPassantUncoversKing(board, move)) return false;
     return passesPinTest(board, from, to);
 }
 

@@ -95,6 +95,15 @@ inline Bitboard enPassantTarget(const Board& board) {
     return board.squares[square - epCaptureOffset[us]] == makePiece(us ^ 1, Pawn) ? bit(square) : 0;
 }
 
+// Drops the en-passant captures in [begin, end) that uncover the own king; answers the new end.
+Move* withoutExposingEnPassant(const Board& board, Move* begin, Move* end) {
+    Move* kept = begin;
+    for (Move* move = begin; move != end; ++move) {
+        if (!isEnPassant(*move) || !enPassantUncoversKing(board, *move)) *kept++ = *move;
+    }
+    return kept;
+}
+
 inline bool isDiagonal(int delta) { return directionKind[directionIndex(delta)] == Bishop; }
 
 // The side to move's pieces pinned to its king: only the first piece on each line can be,
@@ -263,7 +272,11 @@ Move* generateEvasions(const Board& board, Move* list) {
         // Only the pawn that has just made the double step can be taken en passant out of check.
         if (epSquare != NoSquare && (epSquare - second == 8 || second - epSquare == 8))
             captureTarget |= enPassantTarget(board);
+        Move* captures = list;
         list = pawnCaptures(board, list, movers, captureTarget);
+        // Taking the checker en passant lifts two pawns at once and may open a line to the king
+        // behind the captured one: the same line test as any other en-passant capture.
+        if (captureTarget & ~piecesOf(board, them)) list = withoutExposingEnPassant(board, captures, list);
         list = pawnPushes(board, list, movers, target & ~occupied(board));
     }
     *list = NoMove;

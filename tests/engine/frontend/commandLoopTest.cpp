@@ -138,6 +138,10 @@ const Transcript transcripts[] = {
      "new\nforce\nsetboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n" +
          lines({"f1b5", "a7a6", "b5a4", "g8f6", "e1g1", "f8e7", "f8e7"}),
      illegal("f8e7")},
+    {"EnPassantEvasionMayNotUncoverTheKing", {}, "setboard k7/b7/8/2pP4/3K4/8/8/8 w - c6 0 1\nforce\nd5c6\n",
+     illegal("d5c6")},
+    {"EnPassantEvasionWithNothingBehind", {}, "setboard k7/8/8/2pP4/3K4/8/8/8 w - c6 0 1\nforce\nd5c6\nd5c6\n",
+     illegal("d5c6")},
 };
 
 class Transcripts : public testing::TestWithParam<std::tuple<std::string, Transcript>> {};

@@ -183,11 +183,35 @@ TEST(MoveGen, DoubleCheckAllowsOnlyKingMoves) {
     for (Move* move = list; move != end; ++move) EXPECT_EQ(moveFrom(*move), 4) << moveText(*move);
 }
 
+TEST(MoveGen, EnPassantCaptureOfTheCheckerMayNotUncoverTheKing) {
+    // Positions set up by text: before the double step the line was already open against the
+    // king, so no game reaches them, but "setboard" does.
+    const struct {
+        const char* fen;
+        const char* capture;
+        bool legal;
+        long evasions;
+    } cases[] = {
+        {"k7/b7/8/2pP4/3K4/8/8/8 w - c6 0 1", "d5c6(ep)", false, 6},  // the bishop behind the checker
+        {"k7/q7/8/2pP4/3K4/8/8/8 w - c6 0 1", "d5c6(ep)", false, 6},  // a queen alike
+        {"8/8/8/3k4/2Pp4/8/B7/K7 b - c3 0 1", "d4c3(ep)", false, 6},  // black's mirror image
+        {"k7/8/8/2pP4/3K4/8/8/8 w - c6 0 1", "d5c6(ep)", true, 8},    // nothing behind: it stands
+    };
+    for (const auto& c : cases) {
+        const Board& board = setUpBoard(c.fen);
+        ASSERT_TRUE(board.state.inCheck) << c.fen;
+        Move list[MoveListCapacity];
+        Move* end = generateEvasions(board, list);
+        bool found = false;
+        for (Move* move = list; move != end; ++move) found = found || moveText(*move) == c.capture;
+        EXPECT_EQ(found, c.legal) << c.fen;
+        EXPECT_EQ(end - list, c.evasions) << c.fen;
+        EXPECT_EQ(legalMoves(board, list), int(c.evasions)) << c.fen;
+    }
+}
+
 TEST(MoveGen, EvasionsEqualTheLegalMovesWhenInCheck) {
     // Reference: captures and quiet moves without castling, made and tested for the own king.
-    // The one documented gap (an en-passant capture of the checker opening a line through both
-    // pawns) needs a position that no legal game reaches: before the double step the line was
-    // already open against the king.
     buildAllTables();
     int checkedNodes = 0;
     for (const TreePosition& position : treePositions) {
