@@ -9,6 +9,10 @@
 namespace {
 
 constexpr int materialUnits[8] = {0, 1, 3, 3, 5, 9, 0, 0};
+// Far more nodes than two plies and their captures take in play (a few hundred); where
+// promotions pile up the line is cut short rather than keep the interface waiting.
+constexpr int NodeBudget = 20000;
+int nodesLeft = 0;
 
 int materialBalance(const Board& board) {
     int balance = 0;
@@ -21,12 +25,15 @@ int materialBalance(const Board& board) {
     return balance;
 }
 
-}  // namespace
-
-int materialLine(SearchContext& context, int depth, int alpha, int beta, Move* line) {
+int searchLine(SearchContext& context, int depth, int alpha, int beta, Move* line) {
     line[0] = 0;
-    if (depth == 0) return materialLine(context, -1, alpha, beta, line);
+    if (depth == 0) return searchLine(context, -1, alpha, beta, line);
     Board& board = context.board;
+    if (--nodesLeft < 0) {
+        // Out of budget: the material on the board, within the window.
+        int balance = materialBalance(board);
+        return balance >= beta ? beta : balance > alpha ? balance : alpha;
+    }
     UndoRecord undo;
     saveState(context, undo);
     int bestSoFar = NoScore;
@@ -52,10 +59,10 @@ int materialLine(SearchContext& context, int depth, int alpha, int beta, Move* l
         makeMove(context, undo, move, -1);
         int value;
         if (depth > 0 && pvFound) {
-            value = -materialLine(context, depth - 1, -alpha - 1, -alpha, childLine);
-            if (value > alpha && value < beta) value = -materialLine(context, depth - 1, -beta, -alpha, childLine);
+            value = -searchLine(context, depth - 1, -alpha - 1, -alpha, childLine);
+            if (value > alpha && value < beta) value = -searchLine(context, depth - 1, -beta, -alpha, childLine);
         } else {
-            value = -materialLine(context, depth - 1, -beta, -alpha, childLine);
+            value = -searchLine(context, depth - 1, -beta, -alpha, childLine);
         }
         unmakeMove(context, undo, move);
         if (value > bestSoFar) {
@@ -69,4 +76,11 @@ int materialLine(SearchContext& context, int depth, int alpha, int beta, Move* l
         }
     }
     return alpha;
+}
+
+}  // namespace
+
+int materialLine(SearchContext& context, int depth, int alpha, int beta, Move* line) {
+    nodesLeft = NodeBudget;
+    return searchLine(context, depth, alpha, beta, line);
 }

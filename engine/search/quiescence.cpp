@@ -12,14 +12,25 @@
 #include "engine/search/childPrefetch.h"
 #include "engine/search/mainSearch.h"
 #include "engine/search/movePicker.h"
+#include "engine/search/parallelSearch.h"
 #include "engine/search/pvLine.h"
 #include "engine/search/quiescencePicker.h"
+#include "engine/search/searchStop.h"
 
 static_assert(std::is_trivially_destructible_v<QuiescencePicker>);
 
 const QuiescenceFunction quiescenceByCheck[2] = {quiesce, quiesceEvasions};
 
 namespace {
+
+// The tick and the stop, as at the main search's zero-window nodes.
+inline void checkStop(SearchContext& context) {
+    if constexpr (MultiThreaded) {
+        checkStopAtNode(context);
+    } else {
+        checkSearchTick();
+    }
+}
 
 constexpr int DeltaMargin = 50;
 constexpr int DeltaEnPassant = 150;     // pawn value plus the margin
@@ -65,6 +76,9 @@ int deltaValue(const Board& board, Move move, int staticValue) {
 int quiesce(SearchContext& context, int alpha, int beta, int checkDepth, Move* pv) {
     Board& board = context.board;
     pv[0] = 0;
+    // Captures and promotions can keep the search here for long: the clock and the input are
+    // looked at here too.
+    checkStop(context);
     if (board.ply > MaxSearchPly) return evaluate(context.board);
     if (isDrawAtNode(context)) return 0;
     int mateBound = matedNextScore(board);
@@ -132,6 +146,7 @@ int quiesce(SearchContext& context, int alpha, int beta, int checkDepth, Move* p
 int quiesceEvasions(SearchContext& context, int alpha, int beta, int checkDepth, Move* pv) {
     Board& board = context.board;
     pv[0] = 0;
+    checkStop(context);
     if (board.ply > MaxSearchPly) return evaluate(context.board);
     if (isDrawAtNode(context)) return 0;
     Move evasions[MoveListCapacity];

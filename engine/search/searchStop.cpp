@@ -47,9 +47,11 @@ void periodicCheck() {
         setControl(abortNow);
         return;
     }
+    bool pastHardLimit = false;
     if (timeLimitsApply()) {
         int32_t elapsed = searchElapsedMs();
-        if (elapsed >= searchLimits.hardLimit) setStatus(timeUp);
+        pastHardLimit = elapsed >= searchLimits.hardLimit;
+        if (pastHardLimit) setStatus(timeUp);
         // Past the soft limit a stable search stops only while on its first root move:
         // later moves of the iteration may still change the result.
         if (elapsed >= searchLimits.softLimit && !hasStatus(scoreDropped | droppedLastIteration) &&
@@ -57,8 +59,10 @@ void periodicCheck() {
             setStatus(timeUp);
         }
     }
-    // Without a completed iteration there is no move to play: only input stops the search.
-    if (hasControl(iterationDone) && hasStatus(timeUp)) setControl(abortNow);
+    // Without a completed iteration only the hard limit stops the search: a first iteration
+    // that runs long still leaves the engine time to move (the best root move so far, or the
+    // first legal one).
+    if (hasStatus(timeUp) && (hasControl(iterationDone) || pastHardLimit)) setControl(abortNow);
 }
 
 bool endOfIterationStops(int depth) {

@@ -79,11 +79,17 @@ protected:
     static void startedAgo(uint32_t elapsedMs) { searchStart = tickMs() - elapsedMs; }
 };
 
-TEST_F(SearchClock, WithoutACompletedIterationOnlyInputStops) {
-    startedAgo(10000);
+TEST_F(SearchClock, WithoutACompletedIterationOnlyTheHardLimitStops) {
+    startedAgo(2000);  // past the soft limit
     periodicCheck();
     EXPECT_TRUE(hasStatus(timeUp));
     EXPECT_FALSE(hasControl(abortNow));
+    startedAgo(4000);  // the hard limit: a first iteration that runs this long is cut too
+    periodicCheck();
+    EXPECT_TRUE(hasControl(abortNow));
+    clearControl(abortNow);
+    clearStatus(timeUp);
+    startedAgo(2000);
     setControl(iterationDone);
     periodicCheck();
     EXPECT_TRUE(hasControl(abortNow));

@@ -4,8 +4,10 @@
 
 #include "engine/frontend/fixedDepthSearch.h"
 #include "engine/frontend/gameRecord.h"
+#include "engine/frontend/timeControl.h"
 #include "engine/search/iterate.h"
 #include "engine/search/rootResult.h"
+#include "engine/search/searchLimits.h"
 #include "searchTestSupport.h"
 
 namespace {
@@ -31,6 +33,20 @@ TEST(Iterate, DepthLimitStopsOneShortOfIt) {
     setUpGame(OpenGame);
     thinkToLimit(1);  // no iteration at all
     EXPECT_EQ(searchRecord.bestMove, 0);
+}
+
+TEST(Iterate, PastTheHardLimitEvenTheFirstIterationStopsAtTheNextTick) {
+    // The first iteration reaches the quiescence search straight from the root; a tick there
+    // must see the clock, or a first iteration that explodes would never end in time.
+    setUpGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    gameRecord.maxDepth = DefaultMaxDepth;
+    gameRecord.fixedMoveTime = 0;  // both limits 0: already past
+    tickFlag.store(1, std::memory_order_relaxed);
+    think(1);
+    tickFlag.store(0, std::memory_order_relaxed);
+    gameRecord.fixedMoveTime = NoFixedMoveTime;
+    EXPECT_EQ(searchRecord.bestMove, 0);
+    EXPECT_LT(lastSearchNodes, 20u);  // not one root move searched to its end
 }
 
 TEST(Iterate, SingleRootMoveRunsThreeIterations) {

@@ -43,4 +43,18 @@ TEST(MaterialLine, NoMoveAnswersAlpha) {
     EXPECT_EQ(materialLine(gameContext(), -1, -7, 7, line), -7);
 }
 
+TEST(MaterialLine, WorkStaysBoundedWherePromotionsPileUp) {
+    // Six white pawns and seven black ones one step from queening: an unbounded search of the
+    // captures and promotions would run for minutes.
+    setUpGame("Q7/1PPPPPP1/7k/8/8/7K/ppppppp1/8 b - -");
+    Board before = gameBoard();
+    Move line[PvLineLength];
+    int value = materialLine(gameContext(), 2, -MateValue, MateValue, line);
+    EXPECT_LT(gameBoard().nodes - before.nodes, 100000u);
+    EXPECT_EQ(gameBoard().key, before.key);
+    EXPECT_GE(value, -MateValue);
+    EXPECT_LE(value, MateValue);
+    EXPECT_NE(searchTest::gameMoveFromText(coordinates(line[0])), 0);  // the line starts legally
+}
+
 }  // namespace

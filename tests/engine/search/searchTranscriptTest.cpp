@@ -1,6 +1,7 @@
 // The search inside the real programs, driven over pipes: a fixed-time move in time, one
 // thinking line after the move, a ponder hit answered without a new search, "?" and "quit"
-// during a search; the claim on a ponder hit in every build.
+// during a search; the time limit in a promotion storm and the claim on a ponder hit in every
+// build.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -155,9 +156,28 @@ TEST(SearchTranscriptSP, QuitDuringASearchEndsTheProgram) {
     EXPECT_LT(msSince(quit), 1000);
 }
 
+// Seven pawns a side one step from promotion: captures and promotions keep even the first
+// iteration in the quiescence search far longer than any limit below.
+const std::string SetPromotionStorm = "setboard 8/PPPPPPP1/7k/8/8/7K/ppppppp1/8 w - -\n";
+const char* const PromotionStormFen = "8/PPPPPPP1/7k/8/8/7K/ppppppp1/8 w - -";
+
 // Every build: the stops, the clock and the claims depend on neither the evaluation nor the
 // threads.
 class EveryBuild : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryBuild, FixedTimeHoldsInAPromotionStorm) {
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"});
+    std::string pending;
+    setUp(engine, pending, SetPromotionStorm + "st 1\n");
+    auto start = Clock::now();
+    sendText(engine, "go\n");
+    std::string line = readLineStarting(engine, pending, "move ", 10000);
+    long elapsed = msSince(start);
+    expectLegalMoveLine(line, PromotionStormFen);
+    EXPECT_LE(elapsed, 1800);
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine, 5000), 0);
+}
 
 TEST_P(EveryBuild, PonderHitOnTheFourthOccurrenceClaimsTheDraw) {
     // Kings shuffle behind locked pawns; the position after Kg1 Kb8 stands for the third time
