@@ -38,6 +38,12 @@ bool writeOutput(const char* text, int length) {
     return true;
 }
 
+bool waitForInput(uint32_t timeoutMs) {
+    pollfd input{0, POLLIN, 0};
+    int ready = poll(&input, 1, int(timeoutMs));
+    return ready > 0 || (ready < 0 && errno != EINTR);
+}
+
 int inputWaiting() {
     pollfd input{0, POLLIN, 0};
     int ready = poll(&input, 1, 0);

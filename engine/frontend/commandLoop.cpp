@@ -252,9 +252,15 @@ int readCommand() {
 }
 
 int pollInput() {
-    int waiting = inputWaiting();
-    if (waiting < 0) exitProcess(1);
-    return waiting > 0 ? readCommand() : 0;
+    // Every line already there, not one per check: the interface sends "time" and "otim"
+    // before the move, and each line left waiting would cost the engine's clock a tick.
+    for (;;) {
+        int waiting = inputWaiting();
+        if (waiting < 0) exitProcess(1);
+        if (waiting == 0) return 0;
+        int answer = readCommand();
+        if (answer != 0 || gameRecord.state == Quit) return answer;
+    }
 }
 
 void commandLoop(int argc, char** argv) {

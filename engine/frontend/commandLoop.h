@@ -11,8 +11,9 @@ void commandLoop(int argc, char** argv);
 // running search must stop. End of input or a failed read sets the state to Quit.
 int readCommand();
 
-// For the search's periodic check: 0 when no input is waiting, else readCommand's answer.
-// A broken standard input ends the process with exit code 1.
+// For the search's periodic check: reads and interprets every line waiting, up to the first
+// whose answer is non-zero; answers that, or 0. A broken standard input ends the process with
+// exit code 1.
 int pollInput();
 
 // Called on a ponder hit: the opponent has just played the pondered move, so the draw rules

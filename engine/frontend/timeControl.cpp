@@ -16,7 +16,8 @@ bool searchPollsInput = true;
 
 namespace {
 
-constexpr int64_t ClockReserveMs = 1000;      // always kept back
+constexpr int64_t ClockReserveMs = 1000;      // kept back for the interface's latency
+constexpr int64_t HardLimitSoftMultiple = 3;  // a move never takes more than three targets
 constexpr int64_t MovesPeriodCap = 32;        // a period's moves are planned 32 at most
 constexpr int64_t SuddenDeathMoves = 29;      // sudden death and increment: T + 28 I over 29
 
@@ -34,9 +35,12 @@ void allocateTime(int32_t* softLimit, int32_t* hardLimit) {
         *softLimit = *hardLimit = game.fixedMoveTime;
         return;
     }
-    // 64-bit arithmetic: "level" and "time" accept any 32-bit number.
-    int64_t available = int64_t(game.engineClock) - ClockReserveMs;
-    if (available < 0) available = 0;
+    // 64-bit arithmetic: "level" and "time" accept any 32-bit number. A clock under two
+    // seconds keeps half of itself back rather than a whole second, so that the time is
+    // spent in proportion down to the last move instead of running out a move at a time.
+    int64_t clock = game.engineClock > 0 ? game.engineClock : 0;
+    int64_t reserve = clock / 2 < ClockReserveMs ? clock / 2 : ClockReserveMs;
+    int64_t available = clock - reserve;
     int64_t increment = int64_t(game.levelIncrement) * 1000;
     int64_t total, soft;
     if (game.levelMoves > 0) {
@@ -50,6 +54,8 @@ void allocateTime(int32_t* softLimit, int32_t* hardLimit) {
     }
     int64_t hard = total >> 1;
     if (game.modeFlags & ponderOn) soft = soft * 5 / 4;  // the opponent's time is used too
+    // An iteration past its first root move may run over the target; not by more than this.
+    if (hard > soft * HardLimitSoftMultiple) hard = soft * HardLimitSoftMultiple;
     if (soft > available) soft = available;
     if (hard > available) hard = available;
     *softLimit = clampToInt32(soft);

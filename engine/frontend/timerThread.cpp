@@ -2,6 +2,7 @@
 #include "engine/frontend/timerThread.h"
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/threads.h"
 
 std::atomic<uint8_t> timerStopRequest{0};
@@ -10,13 +11,23 @@ std::atomic<uint8_t> timerStopped{1};
 namespace {
 
 constexpr uint32_t TickMs = 50;
+constexpr uint32_t InputRecheckMs = 2;  // input still unread is signalled again after this
 constexpr size_t TimerStackBytes = 64 * 1024;
 
+// A tick every 50 ms, and one as soon as a line arrives: while the engine ponders, the
+// opponent's move is on the engine's clock from the moment it is sent until the search reads it.
 void runTimer(void*) {
     timerStopped.store(0, std::memory_order_relaxed);
+    uint32_t next = tickMs() + TickMs;
     while (timerStopRequest.load(std::memory_order_relaxed) == 0) {
-        sleepMs(TickMs);
-        tickFlag.store(1, std::memory_order_relaxed);
+        int32_t left = int32_t(next - tickMs());
+        if (left <= 0) {
+            tickFlag.store(1, std::memory_order_relaxed);
+            next = tickMs() + TickMs;
+        } else if (waitForInput(uint32_t(left))) {
+            tickFlag.store(1, std::memory_order_relaxed);
+            sleepMs(InputRecheckMs);
+        }
     }
     timerStopped.store(1, std::memory_order_relaxed);
 }

@@ -37,6 +37,17 @@ TEST_F(Console, ClosedWriterWithBytesLeftStillDeliversThem) {
     EXPECT_EQ(readInput(buffer, 8), 0);
 }
 
+TEST_F(Console, WaitForInputEndsWhenBytesArriveOrTheWriterGoes) {
+    EXPECT_FALSE(waitForInput(20));
+    ASSERT_TRUE(writeToPipe(input, "go\n"));
+    EXPECT_TRUE(waitForInput(10000));
+    char buffer[8];
+    EXPECT_EQ(readInput(buffer, 8), 3);
+    EXPECT_FALSE(waitForInput(0));
+    closeWriter();
+    EXPECT_TRUE(waitForInput(10000));  // the end is news too: the reader must look
+}
+
 TEST_F(Console, ClosedWriterWithoutBytesIsABrokenInput) {
     closeWriter();
     EXPECT_LT(inputWaiting(), 0);

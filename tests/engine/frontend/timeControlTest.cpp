@@ -21,18 +21,24 @@ struct ClockCase {
     int32_t soft, hard;
 };
 
+// The hard limit is half the planned time, but never more than three times the soft limit; a
+// clock under two seconds keeps half of itself back instead of one second.
 const ClockCase clockCases[] = {
     {"st 10", 300000, 40, 0, 10000, 0, false, 10000, 10000},
     {"st 10 on a short clock", 500, 0, 0, 10000, 0, true, 10000, 10000},
-    {"40 moves, first move", 300000, 40, 0, NoFixedMoveTime, 0, false, 9343, 149500},
-    {"40 moves, pondering", 300000, 40, 0, NoFixedMoveTime, 0, true, 11678, 149500},
+    {"40 moves, first move", 300000, 40, 0, NoFixedMoveTime, 0, false, 9343, 28029},
+    {"40 moves, pondering", 300000, 40, 0, NoFixedMoveTime, 0, true, 11678, 35034},
     {"40 moves, after 35", 300000, 40, 0, NoFixedMoveTime, 70, false, 59800, 149500},
-    {"increment 12", 120000, 0, 12, NoFixedMoveTime, 0, false, 15689, 119000},
-    {"sudden death", 300000, 0, 0, NoFixedMoveTime, 0, false, 10310, 149500},
-    {"under a second", 900, 0, 0, NoFixedMoveTime, 0, false, 0, 0},
+    {"increment 12", 120000, 0, 12, NoFixedMoveTime, 0, false, 15689, 47067},
+    {"sudden death", 300000, 0, 0, NoFixedMoveTime, 0, false, 10310, 30930},
+    {"sudden death, 10 s, pondering", 10000, 0, 0, NoFixedMoveTime, 0, true, 387, 1161},
+    {"under two seconds", 1500, 0, 0, NoFixedMoveTime, 0, false, 25, 75},
+    {"under a second", 900, 0, 0, NoFixedMoveTime, 0, false, 15, 45},
+    {"empty clock", 0, 0, 0, NoFixedMoveTime, 0, false, 0, 0},
     {"negative clock", -5000, 0, 2, NoFixedMoveTime, 0, false, 0, 0},
-    {"negative st is none", 300000, 0, 0, -1000, 0, false, 10310, 149500},
+    {"negative st is none", 300000, 0, 0, -1000, 0, false, 10310, 30930},
     {"last move of a period", 60000, 40, 0, NoFixedMoveTime, 78, false, 59000, 29500},
+    {"last move of a period, short clock", 1200, 40, 0, NoFixedMoveTime, 78, false, 600, 300},
     {"huge increment", INT32_MAX, 0, INT32_MAX, NoFixedMoveTime, 0, true, INT32_MAX - 1000, INT32_MAX - 1000},
 };
 

@@ -1,7 +1,7 @@
 // The search inside the real programs, driven over pipes: a fixed-time move in time, one
 // thinking line after the move, a ponder hit answered without a new search, "?" and "quit"
-// during a search; the time limit in a promotion storm and the claim on a ponder hit in every
-// build.
+// during a search; in every build the time limits in a promotion storm, the clock lines read
+// at one look, and the claim on a ponder hit.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -175,6 +175,41 @@ TEST_P(EveryBuild, FixedTimeHoldsInAPromotionStorm) {
     long elapsed = msSince(start);
     expectLegalMoveLine(line, PromotionStormFen);
     EXPECT_LE(elapsed, 1800);
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine, 5000), 0);
+}
+
+TEST_P(EveryBuild, ShortSuddenDeathClockIsKeptInAPromotionStorm) {
+    // One second left and no increment: the answer must come well inside the clock.
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"});
+    std::string pending;
+    setUp(engine, pending, "level 0 1 0\ntime 100\notim 100\n" + SetPromotionStorm);
+    auto start = Clock::now();
+    sendText(engine, "go\n");
+    std::string line = readLineStarting(engine, pending, "move ", 5000);
+    long elapsed = msSince(start);
+    expectLegalMoveLine(line, PromotionStormFen);
+    EXPECT_LT(elapsed, 700);
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine, 5000), 0);
+}
+
+TEST_P(EveryBuild, PonderHitAfterManyLinesIsAnsweredAtOnce) {
+    // The time is spent while pondering; the hit then comes behind a pile of clock lines, all
+    // of which the search must read at one look rather than one per tick.
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"});
+    std::string pending;
+    setUp(engine, pending, "hard\n" + SetForcedPair + "st 1\n");
+    sendText(engine, "go\n");
+    ASSERT_EQ(readLineStarting(engine, pending, "move ", 10000), "move a2b3  \r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    std::string lines;
+    for (int i = 0; i < 20; ++i) lines += "time 100\notim 100\n";
+    auto hit = Clock::now();
+    sendText(engine, lines + "h8g8\n");
+    std::string second = readLineStarting(engine, pending, "move ", 10000);
+    EXPECT_LT(msSince(hit), 500) << "forty lines at one a tick take two seconds";
+    expectLegalMoveLine(second, "7k/6nn/8/p1p1B3/P1P5/1n6/PPp5/K1B4R w - -", {"a2b3", "h8g8"});
     sendText(engine, "quit\n");
     EXPECT_EQ(waitForExit(engine, 5000), 0);
 }
