@@ -13,8 +13,10 @@
 #   -e LIST   engine builds to soak (default: all six)
 #   -d DIR    where the games, debug logs and the table go (default: a new temporary directory)
 #   -s SEED   opening choice seed (default: 1)     -r      only print the table of the games in -d DIR
+#   -m N      N moves per session of -t instead of an increment (xboard -mps)
+#   -p        every game with pondering
 # Every two games are one opening played with both colours; the pairs take the opponents in
-# turn and alternate between pondering and not. The table counts every game a build took
+# turn and alternate between pondering and not (unless -p). The table counts every game a build took
 # part in, so games between two builds appear in both rows; a fault is counted against the
 # engine that lost the game by it.
 set -u
@@ -30,7 +32,9 @@ builds="MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon MP-
 outDir=""
 seed=1
 tableOnly=0
-while getopts "b:g:t:i:o:e:d:s:r" option; do
+movesPerSession=""
+alwaysPonder=0
+while getopts "b:g:t:i:o:e:d:s:rm:p" option; do
     case "$option" in
         b) buildDir="$OPTARG" ;;
         g) gamesPerBuild="$OPTARG" ;;
@@ -41,7 +45,9 @@ while getopts "b:g:t:i:o:e:d:s:r" option; do
         d) outDir="$OPTARG" ;;
         s) seed="$OPTARG" ;;
         r) tableOnly=1 ;;
-        *) sed -n '9,17p' "$0" >&2; exit 2 ;;
+        m) movesPerSession="$OPTARG" ;;
+        p) alwaysPonder=1 ;;
+        *) sed -n '9,19p' "$0" >&2; exit 2 ;;
     esac
 done
 if [[ $tableOnly -eq 1 && ! -d "$outDir" ]]; then
@@ -105,13 +111,15 @@ runUnit() {  # unit first firstCommand firstDir second secondCommand secondDir p
     mkdir -p "$dir"
     echo "$2 $5" > "$dir/engines"
     timeout -k 10 $((2 * secondsPerGame + 30)) xvfb-run -a xboard -noGUI -xexit -mg 2 \
-        -tc "$timeControl" -inc "$increment" "$8" \
+        -tc "$timeControl" $session "$8" \
         -fcp "$3" -fd "$4" -firstPgnName "$2" -scp "$6" -sd "$7" -secondPgnName "$5" \
         -lgf "$openings" -lgi "$9" -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
         -saveSettingsOnExit false -sgf "$dir/games.pgn" -debug -nameOfDebugFile "$dir/xboard.debug" > "$dir/xboard.out" 2>&1
     echo $? > "$dir/status"
 }
 
+# A conventional control (moves per session) or an increment.
+if [[ -n "$movesPerSession" ]]; then session="-mps $movesPerSession"; else session="-inc $increment"; fi
 unit=0
 for build in $builds; do
     # The Debian engines first, so that even a short soak meets them.
@@ -124,7 +132,7 @@ for build in $builds; do
         else
             opponentCommand="$opponent"; opponentDir="$outDir"
         fi
-        ponder=$([[ $((pair % 2)) -eq 0 ]] && echo -ponder || echo -xponder)
+        ponder=$([[ $((pair % 2)) -eq 0 || $alwaysPonder -eq 1 ]] && echo -ponder || echo -xponder)
         unit=$((unit + 1))
         opening=$(( (unit - 1) % openingCount + 1 ))
         echo "unit $unit: $build - $opponent ${ponder#-} opening $opening" >&2
