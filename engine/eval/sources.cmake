@@ -5,9 +5,14 @@ set(evalSources
 set(evalCacheSources
   engine/eval/evalCache.cpp
 )
-# The mop-up tables of the Passive and Inert styles.
-set(mopUpSources
+# The mop-up tables of all three styles.
+set(mopUpTableSources
   engine/eval/mopUpTables.cpp
+)
+# The bare-king mop-up of the Passive and Inert styles.
+set(mopUpSources
+  ${mopUpTableSources}
+  engine/eval/bareKingDrive.cpp
 )
 # The builders of the piece-square tables the board's incremental fields sum.
 set(evalPstSources_PASSIVE
@@ -19,6 +24,7 @@ set(evalPstSources_INERT
 set(evalSources_ACTIVE
   engine/eval/active/evaluate.cpp
   engine/eval/active/evalTables.cpp
+  ${mopUpTableSources}
   ${evalCacheSources}
   engine/eval/active/searchStart.cpp
   engine/eval/active/material.cpp

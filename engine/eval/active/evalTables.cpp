@@ -270,17 +270,6 @@ const SquareTable kingQueenside = fromRank8First({
     -30, -20, -20, -30, -40, -50, -70, -90,
 });
 
-const SquareTable mopUp = fromRank8First({
-    100, 96, 93, 90, 90, 93, 96, 100,
-    96,  80, 70, 60, 60, 70, 80, 96,
-    93,  70, 60, 50, 50, 60, 70, 93,
-    90,  60, 50, 40, 40, 50, 60, 90,
-    90,  60, 50, 40, 40, 50, 60, 90,
-    93,  70, 60, 50, 50, 60, 70, 93,
-    96,  80, 70, 60, 60, 70, 80, 96,
-    100, 96, 93, 90, 90, 93, 96, 100,
-});
-
 const SquareTable kbnCorner = buildKbnCorner();
 
 const std::array<int16_t, 128> outsideWeight = listThenRepeat<int16_t, 128>(

@@ -18,7 +18,6 @@ extern const SquareTable kingBase;
 extern const SquareTable kingCentre;
 extern const SquareTable kingKingside;
 extern const SquareTable kingQueenside;
-extern const SquareTable mopUp;
 extern const SquareTable kbnCorner;
 
 // Curves by index.

@@ -3,6 +3,7 @@
 #include "engine/eval/active/lowMaterial.h"
 
 #include "engine/eval/active/evalTables.h"
+#include "engine/eval/mopUpTables.h"
 #include "engine/eval/pawnGeometry.h"
 #include "engine/position/attacks.h"
 
@@ -146,7 +147,7 @@ int pawnlessEnding(const Board& board, const MaterialInfo& material) {
     if (!hasPieces(material, White) && hasBishopAndKnightOnly(Black))
         return -kbnCorner[whiteKing ^ (hasBishopOnDark(board, Black) ? 56 : 0)];
     int kingsApart = distance[whiteKing][blackKing];
-    if (material.materialScore > 0) return (3 - kingsApart) * KingDistanceWeight + mopUp[blackKing];
-    if (material.materialScore < 0) return (kingsApart - 3) * KingDistanceWeight - mopUp[whiteKing];
+    if (material.materialScore > 0) return (3 - kingsApart) * KingDistanceWeight + cornerTable[blackKing];
+    if (material.materialScore < 0) return (kingsApart - 3) * KingDistanceWeight - cornerTable[whiteKing];
     return 0;
 }

@@ -8,9 +8,10 @@
 
 #include "engine/eval/inert/inertEval.h"
 #include "engine/eval/inert/materialFormula.h"
-#include "engine/eval/mopUpTables.h"
+#include "engine/eval/bareKingDrive.h"
 #include "engine/position/attacks.h"
 #include "engine/eval/pawnGeometry.h"
+#include "engine/eval/squareColours.h"
 #include "engine/position/tables.h"
 
 namespace {
@@ -206,28 +207,10 @@ bool bareKingMate(const Board& board, uint16_t flags, int value, int& v) {
     if (flags & BlackMatesBareKing) attacker = Black;
     else if (flags & WhiteMatesBareKing) attacker = White;
     else return false;
-    const Bitboard bishops = piecesOf(board, Bishop, attacker);
-    const int16_t* table;
-    if (piecesOf(board, Rook, attacker) | piecesOf(board, Queen, attacker)) {
-        table = cornerTable;
-    } else if (piecesOf(board, Knight, attacker)) {
-        table = popCount(bishops) == 1 ? kbnTable : cornerTable;
-    } else {
-        if ((bishops & LightSquares) == 0 || (bishops & ~LightSquares) == 0) return false;
-        table = cornerTable;
-    }
-    const int bareKing = board.kingSquare[attacker ^ 1];
-    if (piecesOf(board, attacker) & kingAttacks[bareKing]) return false;
-    const int square = (bishops & LightSquares) ? bareKing ^ 7 : bareKing;
-    const int drive = (3 - distance[board.kingSquare[White]][board.kingSquare[Black]]) * 15 + 2 * table[square];
-    v = (attacker == Black ? -drive : drive) + value / 32;
+    int drive;
+    if (!bareKingDrive(board, attacker, drive)) return false;
+    v = drive + value / 32;
     return true;
-}
-
-bool bishopsOnOppositeColours(const Board& board) {
-    const Bitboard white = piecesOf(board, Bishop, White), black = piecesOf(board, Bishop, Black);
-    if (!white || !black) return false;
-    return isLightSquare(lowestSquare(white)) != isLightSquare(lowestSquare(black));
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/eval/bareKingDrive.h"
 #include "engine/eval/evalCache.h"
-#include "engine/eval/mopUpTables.h"
 #include "engine/eval/passive/passiveEval.h"
 #include "engine/eval/passive/pawnTable.h"
 #include "engine/eval/pawnGeometry.h"
+#include "engine/eval/squareColours.h"
 #include "engine/position/tables.h"
 
 namespace {
@@ -20,31 +21,16 @@ int fiftyMoveScaled(int score, int halfmoveClock) {
     return (100 - std::min(halfmoveClock, 100)) * score / 50;
 }
 
-// Forced mate against a bare king: drive it to the edge, or to the bishop's corner. Answers
-// false when the position needs the full evaluation.
+// Forced mate against a bare king; answers false when the position needs the full evaluation.
 bool bareKingMate(const Board& board, const PassiveMaterial& material, int& score) {
     int attacker;
     if (material.flags[Black] & CanMateBareKing) attacker = Black;
     else if (material.flags[White] & CanMateBareKing) attacker = White;
     else return false;
-    const int bareKing = board.kingSquare[attacker ^ 1];
-    if (piecesOf(board, attacker) & kingAttacks[bareKing]) return false;
-    const Bitboard bishops = piecesOf(board, Bishop, attacker);
-    const bool heavy = (piecesOf(board, Rook, attacker) | piecesOf(board, Queen, attacker)) != 0;
-    const bool knights = piecesOf(board, Knight, attacker) != 0;
-    const bool oneColourBishops = (bishops & LightSquares) == 0 || (bishops & ~LightSquares) == 0;
-    if (!heavy && !knights && oneColourBishops) return false;
-    const int16_t* table = !heavy && popCount(bishops) == 1 ? kbnTable : cornerTable;
-    const int square = (bishops & LightSquares) ? bareKing ^ 7 : bareKing;
-    int drive = (3 - distance[board.kingSquare[White]][board.kingSquare[Black]]) * 15 + 2 * table[square];
-    score = (attacker == Black ? -drive : drive) + material.egMaterial;
+    int drive;
+    if (!bareKingDrive(board, attacker, drive)) return false;
+    score = drive + material.egMaterial;
     return true;
-}
-
-bool bishopsOnOppositeColours(const Board& board) {
-    const Bitboard white = piecesOf(board, Bishop, White), black = piecesOf(board, Bishop, Black);
-    if (!white || !black) return false;
-    return isLightSquare(lowestSquare(white)) != isLightSquare(lowestSquare(black));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "engine/eval/mopUpTables.h"
 #include "engine/eval/passive/passiveEval.h"
 #include "engine/eval/pawnGeometry.h"
+#include "engine/eval/squareColours.h"
 #include "engine/position/tables.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/eval/mopUpTables.h"
 #include "tests/engine/eval/active/evalTestSupport.h"
 
 using namespace evalTest;
@@ -29,8 +30,8 @@ TEST(EvalTables, SquareTablesReadFromWhitesSide) {
     EXPECT_EQ(queenPst[a7], -15);
     EXPECT_EQ(kingKingside[h7], -10);
     EXPECT_EQ(kingQueenside[a7], -10);
-    EXPECT_EQ(mopUp[e4], 40);
-    EXPECT_EQ(mopUp[h1], 100);
+    EXPECT_EQ(cornerTable[e4], 40);
+    EXPECT_EQ(cornerTable[h1], 100);
     EXPECT_EQ(kbnCorner[a8], 100);
     EXPECT_EQ(kbnCorner[h1], 100);
     EXPECT_EQ(kbnCorner[e4], 40);
