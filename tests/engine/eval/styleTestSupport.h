@@ -1,6 +1,7 @@
 // Helpers shared by the Passive and Inert evaluation tests: positions from FEN with the tables
 // built and the caches empty, and the colour-flipped position.
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include "engine/eval/evaluate.h"
@@ -34,6 +35,21 @@ inline std::string flippedFen(const std::string& fen) {
     flipped.state.castling = uint8_t(((rights & 3) << 2) | (rights >> 2));
     if (original.state.epSquare != NoSquare) flipped.state.epSquare = int8_t(original.state.epSquare ^ 56);
     return positionTest::fenOf(flipped);
+}
+
+// Calls `visit(original, flipped, fen)` at every node of the tree positions down to depth 2,
+// with the colour-flipped board beside the node's own.
+template <typename Visit>
+void forEachFlippedNode(const Visit& visit) {
+    for (const positionTest::TreePosition& tree : positionTest::treePositions) {
+        Position& context = positionTest::setUpContext(tree.fen);
+        positionTest::forEachNode(context, std::min(tree.depth, 2), [&](Position& node) {
+            const std::string fen = positionTest::fenOf(node.board);
+            static Position flipped;
+            readFen(flipped, flippedFen(fen).c_str());
+            visit(node.board, flipped.board, fen);
+        });
+    }
 }
 
 }  // namespace styleTest

@@ -54,31 +54,25 @@ bool countsFitTheIndex(const Board& board) {
 // Where the material fits the table, every term of the flipped position is the negated term and
 // the side to move scores the same (the bare-king mate path has no tempo and is left out).
 TEST(InertEvaluate, ColourFlipNegatesEveryTerm) {
-    for (const positionTest::TreePosition& tree : positionTest::treePositions) {
-        Position& context = positionTest::setUpContext(tree.fen);
-        positionTest::forEachNode(context, std::min(tree.depth, 2), [&](Position& node) {
-            if (!countsFitTheIndex(node.board)) return;
-            const std::string fen = positionTest::fenOf(node.board);
-            InertTerms original, mirror;
-            inertEvaluate(node.board, &original);
-            static Position flipped;
-            readFen(flipped, styleTest::flippedFen(fen).c_str());
-            inertEvaluate(flipped.board, &mirror);
-            ASSERT_EQ(original.exit, mirror.exit) << fen;
-            if (original.exit == InertExit::BareKingMate) return;
-            auto negated = [](WalkPair a, WalkPair b) { return a.a == -b.a && a.b == -b.b; };
-            ASSERT_EQ(original.material, -mirror.material) << fen;
-            ASSERT_TRUE(negated(original.pieceSquares, mirror.pieceSquares)) << fen;
-            ASSERT_TRUE(negated(original.pawns, mirror.pawns)) << fen;
-            ASSERT_TRUE(negated(original.passers, mirror.passers)) << fen;
-            ASSERT_TRUE(negated(original.patterns, mirror.patterns)) << fen;
-            ASSERT_TRUE(negated(original.knights, mirror.knights) && negated(original.bishops, mirror.bishops) &&
-                        negated(original.rooks, mirror.rooks) && negated(original.queens, mirror.queens))
-                << fen;
-            ASSERT_EQ(original.kingDanger[0], mirror.kingDanger[1]) << fen;
-            ASSERT_EQ(original.final, mirror.final) << fen;
-        });
-    }
+    styleTest::forEachFlippedNode([](const Board& board, const Board& flipped, const std::string& fen) {
+        if (!countsFitTheIndex(board)) return;
+        InertTerms original, mirror;
+        inertEvaluate(board, &original);
+        inertEvaluate(flipped, &mirror);
+        ASSERT_EQ(original.exit, mirror.exit) << fen;
+        if (original.exit == InertExit::BareKingMate) return;
+        auto negated = [](WalkPair a, WalkPair b) { return a.a == -b.a && a.b == -b.b; };
+        ASSERT_EQ(original.material, -mirror.material) << fen;
+        ASSERT_TRUE(negated(original.pieceSquares, mirror.pieceSquares)) << fen;
+        ASSERT_TRUE(negated(original.pawns, mirror.pawns)) << fen;
+        ASSERT_TRUE(negated(original.passers, mirror.passers)) << fen;
+        ASSERT_TRUE(negated(original.patterns, mirror.patterns)) << fen;
+        ASSERT_TRUE(negated(original.knights, mirror.knights) && negated(original.bishops, mirror.bishops) &&
+                    negated(original.rooks, mirror.rooks) && negated(original.queens, mirror.queens))
+            << fen;
+        ASSERT_EQ(original.kingDanger[0], mirror.kingDanger[1]) << fen;
+        ASSERT_EQ(original.final, mirror.final) << fen;
+    });
 }
 
 TEST(InertEvaluate, ShelterSlotsOfTheStartPosition) {

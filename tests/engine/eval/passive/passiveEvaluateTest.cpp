@@ -71,30 +71,24 @@ TEST(PassiveEvaluate, LonePawnRecognisersLowerTheScale) {
 // Every term of the flipped position is the negated term; the result differs at most by the
 // rounding of the arithmetic shifts.
 TEST(PassiveEvaluate, ColourFlipNegatesEveryTerm) {
-    for (const positionTest::TreePosition& tree : positionTest::treePositions) {
-        Position& context = positionTest::setUpContext(tree.fen);
-        positionTest::forEachNode(context, std::min(tree.depth, 2), [&](Position& node) {
-            const std::string fen = positionTest::fenOf(node.board);
-            PassiveTerms original, mirror;
-            passiveEvaluate(node.board, &original);
-            static Position flipped;
-            readFen(flipped, styleTest::flippedFen(fen).c_str());
-            passiveEvaluate(flipped.board, &mirror);
-            auto negated = [](PhasePair a, PhasePair b) { return a.mg == -b.mg && a.eg == -b.eg; };
-            ASSERT_EQ(original.exit, mirror.exit) << fen;
-            ASSERT_TRUE(negated(original.material, mirror.material)) << fen;
-            ASSERT_TRUE(negated(original.pieceSquares, mirror.pieceSquares)) << fen;
-            ASSERT_TRUE(negated(original.pawns, mirror.pawns)) << fen;
-            ASSERT_TRUE(negated(original.passers, mirror.passers)) << fen;
-            ASSERT_TRUE(negated(original.patterns, mirror.patterns)) << fen;
-            ASSERT_TRUE(negated(original.knights, mirror.knights) && negated(original.bishops, mirror.bishops) &&
-                        negated(original.rooks, mirror.rooks) && negated(original.queens, mirror.queens))
-                << fen;
-            ASSERT_EQ(original.kingSafety[0], mirror.kingSafety[1]) << fen;
-            ASSERT_EQ(original.scale[0], mirror.scale[1]) << fen;
-            ASSERT_LE(std::abs(original.final - mirror.final), 1) << fen;
-        });
-    }
+    styleTest::forEachFlippedNode([](const Board& board, const Board& flipped, const std::string& fen) {
+        PassiveTerms original, mirror;
+        passiveEvaluate(board, &original);
+        passiveEvaluate(flipped, &mirror);
+        auto negated = [](PhasePair a, PhasePair b) { return a.mg == -b.mg && a.eg == -b.eg; };
+        ASSERT_EQ(original.exit, mirror.exit) << fen;
+        ASSERT_TRUE(negated(original.material, mirror.material)) << fen;
+        ASSERT_TRUE(negated(original.pieceSquares, mirror.pieceSquares)) << fen;
+        ASSERT_TRUE(negated(original.pawns, mirror.pawns)) << fen;
+        ASSERT_TRUE(negated(original.passers, mirror.passers)) << fen;
+        ASSERT_TRUE(negated(original.patterns, mirror.patterns)) << fen;
+        ASSERT_TRUE(negated(original.knights, mirror.knights) && negated(original.bishops, mirror.bishops) &&
+                    negated(original.rooks, mirror.rooks) && negated(original.queens, mirror.queens))
+            << fen;
+        ASSERT_EQ(original.kingSafety[0], mirror.kingSafety[1]) << fen;
+        ASSERT_EQ(original.scale[0], mirror.scale[1]) << fen;
+        ASSERT_LE(std::abs(original.final - mirror.final), 1) << fen;
+    });
 }
 
 TEST(PassiveEvaluate, CachedScoreIsScaledByTheFiftyMoveCounterOnEveryHit) {
