@@ -259,33 +259,48 @@ bool parallelSearchIsIdle() {
     return idle;
 }
 
-bool trySplitNode(SearchContext& context, NodeToShare& node) {
-    SplitPoint& sp = splitOf(context);
+namespace {
+
+// Fills the context's split point with `fill` and recruits idle helpers for it, when there are
+// idle helpers, a free context for each side of the split and no abort pending; answers the
+// master thread, or -1 when no split happened.
+template <typename Fill>
+int recruitHelpers(SearchContext& context, SplitPoint& sp, Fill fill) {
     int master = -1;
     acquireSpinLock(splitLock);
     if (idleThreads.load(std::memory_order_relaxed) != 0 &&
         hasTwoBits(freeContexts.load(std::memory_order_relaxed))) {
         acquireSpinLock(sp.spLock);
         if (sp.abortFlag.load(std::memory_order_relaxed) == 0) {
-            sp.spBeta = node.beta;
-            sp.spDepth = node.depth;
-            sp.spParentCaptureExtended = uint8_t(node.parentCaptureExtended);
-            sp.spReduceQuietsOnly = uint8_t(node.reduceQuietsOnly);
-            sp.spSingleReply = uint8_t(node.singleReply);
-            sp.spExhausted.store(0, std::memory_order_relaxed);
-            sp.spPv = node.pv;
-            sp.spRootKeys = nullptr;
-            sp.spPicker = node.picker;
-            sp.spBestMove = node.bestMove;
-            sp.spBest = node.best;
-            sp.spAlpha = node.alpha;
-            sp.spMoveCount = node.movesSearched;
-            sp.spSearched = node.searched;
+            fill();
             master = assignHelpers(context);
         }
         releaseSpinLock(sp.spLock);
     }
     releaseSpinLock(splitLock);
+    return master;
+}
+
+}  // namespace
+
+bool trySplitNode(SearchContext& context, NodeToShare& node) {
+    SplitPoint& sp = splitOf(context);
+    const int master = recruitHelpers(context, sp, [&] {
+        sp.spBeta = node.beta;
+        sp.spDepth = node.depth;
+        sp.spParentCaptureExtended = uint8_t(node.parentCaptureExtended);
+        sp.spReduceQuietsOnly = uint8_t(node.reduceQuietsOnly);
+        sp.spSingleReply = uint8_t(node.singleReply);
+        sp.spExhausted.store(0, std::memory_order_relaxed);
+        sp.spPv = node.pv;
+        sp.spRootKeys = nullptr;
+        sp.spPicker = node.picker;
+        sp.spBestMove = node.bestMove;
+        sp.spBest = node.best;
+        sp.spAlpha = node.alpha;
+        sp.spMoveCount = node.movesSearched;
+        sp.spSearched = node.searched;
+    });
     if (master < 0) return false;
 
     joinSplit(master, &context);
@@ -302,27 +317,18 @@ bool trySplitNode(SearchContext& context, NodeToShare& node) {
 
 bool trySplitRoot(SearchContext& root, const RootToShare& state) {
     SplitPoint& sp = splitOf(root);
-    int master = -1;
-    acquireSpinLock(splitLock);
-    if (idleThreads.load(std::memory_order_relaxed) != 0 &&
-        hasTwoBits(freeContexts.load(std::memory_order_relaxed))) {
-        acquireSpinLock(sp.spLock);
-        if (sp.abortFlag.load(std::memory_order_relaxed) == 0) {
-            sp.spBeta = state.beta;
-            sp.spDepth = state.depth;
-            sp.spSingleReply = uint8_t(singleReplyRoot);
-            sp.spExhausted.store(0, std::memory_order_relaxed);
-            sp.spBest = state.best;
-            sp.spAlpha = state.alpha;
-            sp.spMoveCount = state.nextMove;
-            sp.spSearched = rootMoves;
-            sp.spRootKeys = rootKeys;
-            sp.spAlphaFloor = state.alphaFloor;
-            master = assignHelpers(root);
-        }
-        releaseSpinLock(sp.spLock);
-    }
-    releaseSpinLock(splitLock);
+    const int master = recruitHelpers(root, sp, [&] {
+        sp.spBeta = state.beta;
+        sp.spDepth = state.depth;
+        sp.spSingleReply = uint8_t(singleReplyRoot);
+        sp.spExhausted.store(0, std::memory_order_relaxed);
+        sp.spBest = state.best;
+        sp.spAlpha = state.alpha;
+        sp.spMoveCount = state.nextMove;
+        sp.spSearched = rootMoves;
+        sp.spRootKeys = rootKeys;
+        sp.spAlphaFloor = state.alphaFloor;
+    });
     if (master < 0) return false;
     joinSplit(master, &root);
     if (hasControl(abortNow)) unwindContext(root);
