@@ -58,9 +58,10 @@ int parseDepth(const char* text) {
 }  // namespace
 
 uint64_t perftCount(Position& context, int depth) {
+    // The last ply is counted without making the moves, and out of check without listing most.
+    if (depth <= 1 && !context.board.state.inCheck) return uint64_t(legalMoveCount(context.board));
     Move list[PerftListCapacity];
     const int count = legalMoves(context.board, list);
-    // The last ply is counted without making the moves: legalMoves already applied isLegal.
     if (depth <= 1) return uint64_t(count);
     uint64_t leaves = 0;
     for (int i = 0; i < count; ++i) leaves += perftMove(context, list[i], depth - 1);

@@ -2,6 +2,8 @@
 // list. Emission order is part of the contract: the search's move ordering relies on it.
 #include "engine/position/moveGen.h"
 
+#include <initializer_list>
+
 #include "engine/position/attacks.h"
 #include "engine/position/legality.h"
 #include "engine/position/tables.h"
@@ -379,4 +381,48 @@ int legalMoves(const Board& board, Move* list) {
         *appended++ = base | PromoteKnight;
     }
     return int(appended - list);
+}
+
+int legalMoveCount(const Board& board) {
+    Move list[MoveListCapacity];  // only the moves that are tested: few
+    const int us = board.sideToMove;
+    const Bitboard own = piecesOf(board, us);
+    const Bitboard them = piecesOf(board, us ^ 1);
+    const Bitboard empty = ~occupied(board);
+    const Bitboard pinned = pinnedPieces(board);
+    int count = 0;
+
+    // Pieces that are not pinned: every target is a legal move.
+    const Bitboard queens = piecesOf(board, Queen, us) & ~pinned;
+    for (Bitboard pieces = (piecesOf(board, Rook, us) & ~pinned) | queens; pieces; pieces = withoutLowest(pieces))
+        count += popCount(rookAttacksFrom(board, lowestSquare(pieces)) & ~own);
+    for (Bitboard pieces = (piecesOf(board, Bishop, us) & ~pinned) | queens; pieces; pieces = withoutLowest(pieces))
+        count += popCount(bishopAttacksFrom(board, lowestSquare(pieces)) & ~own);
+    for (Bitboard pieces = piecesOf(board, Knight, us) & ~pinned; pieces; pieces = withoutLowest(pieces))
+        count += popCount(knightAttacks[lowestSquare(pieces)] & ~own);
+
+    // Pawns that are not pinned, by target sets; a promotion counts four times.
+    const Bitboard pawns = piecesOf(board, Pawn, us) & ~pinned;
+    const Bitboard singles = pushed(pawns, us) & empty;
+    const Bitboard doubles = pushed(singles & (us == White ? Rank2 << 8 : Rank7 >> 8), us) & empty;
+    const Bitboard leftCaptures = (us == White ? (pawns & ~FileA) << 7 : (pawns & ~FileA) >> 9) & them;
+    const Bitboard rightCaptures = (us == White ? (pawns & ~FileH) << 9 : (pawns & ~FileH) >> 7) & them;
+    for (const Bitboard targets : {singles, leftCaptures, rightCaptures})
+        count += popCount(targets & ~LastRanks) + 4 * popCount(targets & LastRanks);
+    count += popCount(doubles);
+
+    // The rest is generated and tested: king moves, pinned pieces' moves and en passant.
+    const int king = board.kingSquare[us];
+    Move* end = emitFrom(list, king, kingAttacks[king] & ~own);
+    end = castlingMoves(board, end);
+    if (pinned) {
+        end = pieceMovesFrom(board, end, pinned, ~own);
+        end = promotionPushes(board, end, pinned, LastRanks);
+        end = pawnCaptures(board, end, pinned, them);
+        end = pawnPushes(board, end, pinned, empty);
+    }
+    end = pawnCaptures(board, end, AllSquares, enPassantTarget(board));
+    for (Move* move = list; move != end; ++move)
+        if (isLegal(board, *move)) count += movePromotion(*move) != 0 ? 4 : 1;
+    return count;
 }

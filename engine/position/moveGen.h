@@ -18,3 +18,6 @@ Move* castlingMoves(const Board& board, Move* list);
 // Every legal move of `board`, under-promotions included; `list` needs MoveListCapacity
 // entries. Answers the count (the appended under-promotions are not 0-terminated).
 int legalMoves(const Board& board, Move* list);
+// Side to move not in check: the number of legal moves (what legalMoves answers), counted
+// without listing those that need no legality test. Perft's last ply.
+int legalMoveCount(const Board& board);

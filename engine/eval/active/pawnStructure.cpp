@@ -53,24 +53,49 @@ Bitboard ranksAhead(int square, int colour) {
 }
 Bitboard ranksBehind(int square, int colour) { return ranksAhead(square, otherColour(colour)); }
 
+// The squares that a set of one colour's pawns attacks once and twice: the analysis asks how
+// many pawns attack a square far too often to count them one square at a time.
+struct PawnCover {
+    Bitboard once;
+    Bitboard twice;
+};
+
+PawnCover coverOf(Bitboard pawns, int colour) {
+    constexpr Bitboard notFileA = ~0x0101010101010101ULL;
+    constexpr Bitboard notFileH = ~0x8080808080808080ULL;
+    Bitboard towardA = colour == White ? (pawns & notFileA) << 7 : (pawns & notFileA) >> 9;
+    Bitboard towardH = colour == White ? (pawns & notFileH) << 9 : (pawns & notFileH) >> 7;
+    return {towardA | towardH, towardA & towardH};
+}
+
+int coverCount(const PawnCover& cover, int square) {
+    return int((cover.once >> square) & 1) + int((cover.twice >> square) & 1);
+}
+
 // One analysis of a pawn configuration.
 struct PawnAnalysis {
     const Board& board;
     PawnInfo& record;
     Bitboard pawns[2];
     Bitboard reach[2];  // squares each colour's pawns can walk to safely
+    PawnCover cover[2];       // of each colour's pawns
+    PawnCover reachCover[2];  // of pawns standing on each colour's reach squares
     int isolated[2];
     int isolatedOpen[2];
     int mobile[2];
 };
 
+// Number of `colour`'s pawns that attack `square`.
+int attackers(const PawnAnalysis& analysis, int square, int colour) {
+    return coverCount(analysis.cover[colour], square);
+}
+
 // Pawns of `colour` standing on reach squares from which they would attack `square`.
 int reachDefenders(const PawnAnalysis& analysis, int square, int colour) {
-    return popCount(pawnAttacks[square][otherColour(colour)] & analysis.reach[colour]);
+    return coverCount(analysis.reachCover[colour], square);
 }
 
 void buildReachSets(PawnAnalysis& analysis) {
-    const Board& board = analysis.board;
     Bitboard allPawns = analysis.pawns[Black] | analysis.pawns[White];
     for (int colour = Black; colour <= White; ++colour) {
         int enemy = otherColour(colour);
@@ -87,7 +112,7 @@ void buildReachSets(PawnAnalysis& analysis) {
                 analysis.reach[colour] |= squareBit[square];
                 int front = frontSquare(square, colour);
                 if (allPawns & squareBit[front]) break;
-                if (pawnAttackers(board, front, enemy) - pawnAttackers(board, front, colour) > 0) break;
+                if (attackers(analysis, front, enemy) - attackers(analysis, front, colour) > 0) break;
                 square = front;
             } while (inWalk(square));
         }
@@ -96,14 +121,13 @@ void buildReachSets(PawnAnalysis& analysis) {
 
 // Can the pawn go forward without being stopped by pawns for three ranks?
 bool isMobile(const PawnAnalysis& analysis, int colour, int square) {
-    const Board& board = analysis.board;
     int enemy = otherColour(colour);
     Bitboard allPawns = analysis.pawns[Black] | analysis.pawns[White];
     int limit = colour == White ? std::min(56, square + 24) : std::max(7, square - 24);
     for (int t = square; colour == White ? t < limit : t > limit; t = frontSquare(t, colour)) {
-        int attackers = pawnAttackers(board, t, enemy);
-        if (attackers - reachDefenders(analysis, t, colour) >= 2) return false;
-        if (attackers > 0) return true;
+        int enemies = attackers(analysis, t, enemy);
+        if (enemies - reachDefenders(analysis, t, colour) >= 2) return false;
+        if (enemies > 0) return true;
         if (allPawns & squareBit[frontSquare(t, colour)]) return false;
     }
     return true;
@@ -112,7 +136,6 @@ bool isMobile(const PawnAnalysis& analysis, int colour, int square) {
 // Can a pawn of the neighbouring file walk up beside `square` without passing a square that an
 // enemy pawn attacks or that a pawn blocks?
 bool hasSupporterOn(const PawnAnalysis& analysis, int colour, int square, int file) {
-    const Board& board = analysis.board;
     int enemy = otherColour(colour);
     Bitboard supporters = analysis.pawns[colour] & fileMask[file] & ranksBehind(square, colour);
     if (!supporters) return false;
@@ -120,7 +143,7 @@ bool hasSupporterOn(const PawnAnalysis& analysis, int colour, int square, int fi
     int last = makeSquare(file, rankOf(square)) - (colour == White ? 8 : -8);
     int step = mostAdvanced(supporters, colour);
     for (;; step = frontSquare(step, colour)) {
-        if (pawnAttackers(board, step, enemy) > 0) return false;
+        if (attackers(analysis, step, enemy) > 0) return false;
         if (step == last) return true;
         if (allPawns & squareBit[frontSquare(step, colour)]) return false;
     }
@@ -128,44 +151,42 @@ bool hasSupporterOn(const PawnAnalysis& analysis, int colour, int square, int fi
 
 // Backward pawn penalty (0 when the pawn is not backward).
 int backwardPenalty(const PawnAnalysis& analysis, int colour, int square) {
-    const Board& board = analysis.board;
     int enemy = otherColour(colour);
     if (relativeRank(square, colour) == 7) return 0;  // a pawn on its last rank (set-up only)
-    if (pawnAttackers(board, square, colour) > pawnAttackers(board, square, enemy)) return 0;
+    if (attackers(analysis, square, colour) > attackers(analysis, square, enemy)) return 0;
     int front = frontSquare(square, colour);
-    int attackers = pawnAttackers(board, front, enemy);
-    int defenders = pawnAttackers(board, front, colour);
-    if (attackers == 0 || attackers < defenders) return 0;
+    int enemies = attackers(analysis, front, enemy);
+    int defenders = attackers(analysis, front, colour);
+    if (enemies == 0 || enemies < defenders) return 0;
     int file = fileOf(square);
     if (file > 0 && hasSupporterOn(analysis, colour, square, file - 1)) return 0;
     if (file < 7 && hasSupporterOn(analysis, colour, square, file + 1)) return 0;
-    return attackers - defenders == 2 ? BackwardTwiceAttackedPenalty : BackwardPenalty;
+    return enemies - defenders == 2 ? BackwardTwiceAttackedPenalty : BackwardPenalty;
 }
 
 // Candidate passer of the first kind: the pawn walks up its free file while no enemy pawn
 // attacks the squares and its own pawns can cover what is attacked.
 bool isWalkingCandidate(const PawnAnalysis& analysis, int colour, int square) {
-    const Board& board = analysis.board;
     int enemy = otherColour(colour);
     Bitboard own = analysis.pawns[colour];
     Bitboard theirs = analysis.pawns[enemy];
     Bitboard allPawns = own | theirs;
     if (theirs & fileMask[fileOf(square)]) return false;
     if (!(adjacentFiles[square] & own)) return false;
-    if (pawnAttackers(board, square, enemy) != 0) return false;
+    if (attackers(analysis, square, enemy) != 0) return false;
     if (colour == White ? rankOf(square) > 5 : rankOf(square) < 2) return false;
     int t = square;
-    int attackers = 1;
+    int enemies = 1;
     int defenders = 0;
     for (;;) {
         if (allPawns & squareBit[frontSquare(t, colour)]) break;
-        attackers = pawnAttackers(board, t, enemy);
+        enemies = attackers(analysis, t, enemy);
         defenders = reachDefenders(analysis, t, colour);
-        if (attackers > 0) break;
+        if (enemies > 0) break;
         t = frontSquare(t, colour);
         if (relativeRank(t, colour) == 6) break;
     }
-    return attackers <= defenders && !(passedPawnMask[frontSquare(t, colour)][colour] & theirs);
+    return enemies <= defenders && !(passedPawnMask[frontSquare(t, colour)][colour] & theirs);
 }
 
 // Candidate passer of the second kind: two own pawns beside it toward the centre against at
@@ -312,11 +333,15 @@ uint8_t majorityFlagsOf(const PawnInfo& record, const MaterialInfo& material) {
 }  // namespace
 
 int analysePawnStructure(const Board& board, PawnInfo& record, const MaterialInfo& material) {
-    PawnAnalysis analysis{board, record, {pawnsOf(board, Black), pawnsOf(board, White)}, {0, 0},
+    PawnAnalysis analysis{board, record, {pawnsOf(board, Black), pawnsOf(board, White)}, {0, 0}, {}, {},
                           {0, 0}, {0, 0}, {0, 0}};
     std::memset(record.pawnFiles, 0, offsetof(PawnInfo, openFiles) - offsetof(PawnInfo, pawnFiles));
     record.openFiles = 0xFF;
+    for (int colour = Black; colour <= White; ++colour)
+        analysis.cover[colour] = coverOf(analysis.pawns[colour], colour);
     buildReachSets(analysis);
+    for (int colour = Black; colour <= White; ++colour)
+        analysis.reachCover[colour] = coverOf(analysis.reach[colour], colour);
 
     int score = 0;
     for (Bitboard set = analysis.pawns[Black]; set; set = withoutLowest(set))

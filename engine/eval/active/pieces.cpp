@@ -155,9 +155,8 @@ int rookTerms(PieceWalk& walk, int colour, int square) {
         value += OpenFileBonus;
         fileTropism = fileDistance(square, enemyKing);
     } else {
-        Bitboard openOnRank = 0;
-        for (int open = record.openFiles; open; open &= open - 1)
-            openOnRank |= squareBit[makeSquare(lowBitOfByte[open], rankOf(square))];
+        // The open files' squares on the rook's rank: the file byte shifted to that rank.
+        Bitboard openOnRank = Bitboard(record.openFiles) << (8 * rankOf(square));
         if (record.openFiles != 0 && !(rankReach & openOnRank)) value -= ClosedRankPenalty;
         if (!(ownPawns & fileMask[file])) {
             value += HalfOpenFileBonus;

@@ -1,5 +1,6 @@
 // Move generation: perft against the reference counts, emission order, evasions against a
-// make-and-test filter, and the completeness of the quiet checks.
+// make-and-test filter, the legal-move counter against the list, and the completeness of the
+// quiet checks.
 #include "engine/position/moveGen.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,25 @@ TEST(MoveGen, EvasionsEqualTheLegalMovesWhenInCheck) {
         });
     }
     EXPECT_GT(checkedNodes, 100);
+}
+
+TEST(MoveGen, LegalMoveCountEqualsTheLegalListOutOfCheck) {
+    // The counter skips the list for unpinned pieces and pawns: pins, en passant, promotions
+    // and castling across attacked squares in the tree positions must all come out the same.
+    buildAllTables();
+    int countedNodes = 0;
+    for (const TreePosition& position : treePositions) {
+        Position& context = scratchContext(0);
+        readFen(context, position.fen);
+        forEachNode(context, position.depth, [&](Position& node) {
+            const Board& board = node.board;
+            if (board.state.inCheck) return;
+            ++countedNodes;
+            Move list[MoveListCapacity];
+            EXPECT_EQ(legalMoveCount(board), legalMoves(board, list)) << fenOf(board);
+        });
+    }
+    EXPECT_GT(countedNodes, 1000);
 }
 
 TEST(MoveGen, QuietChecksAreChecksAndCoverEveryLegalQuietCheck) {
