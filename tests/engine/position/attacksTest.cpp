@@ -39,25 +39,21 @@ bool slowAttacks(const Board& board, int from, int target) {
 TEST(Attacks, AttackersMatchASquareBySquareWalkInEveryTreeNode) {
     buildAllTables();
     long queries = 0;
-    for (const TreePosition& position : treePositions) {
-        Position& context = scratchContext(0);
-        readFen(context, position.fen);
-        forEachNode(context, position.depth > 2 ? 2 : position.depth, [&](Position& node) {
-            const Board& board = node.board;
-            for (int square = 0; square < 64; ++square) {
-                Bitboard expected[2] = {0, 0};
-                for (int from = 0; from < 64; ++from)
-                    if (board.squares[from] != NoPiece && slowAttacks(board, from, square))
-                        expected[pieceColour(board.squares[from])] |= Bitboard(1) << from;
-                for (int colour : {Black, White}) {
-                    ASSERT_EQ(attackersOf(board, square, colour), expected[colour]) << fenOf(board) << " " << square;
-                    ASSERT_EQ(isAttacked(board, square, colour), expected[colour] != 0) << fenOf(board) << " " << square;
-                }
-                ASSERT_EQ(allAttackersOf(board, square), expected[0] | expected[1]);
-                ++queries;
+    forEachTreeNode([&](Position& node) {
+        const Board& board = node.board;
+        for (int square = 0; square < 64; ++square) {
+            Bitboard expected[2] = {0, 0};
+            for (int from = 0; from < 64; ++from)
+                if (board.squares[from] != NoPiece && slowAttacks(board, from, square))
+                    expected[pieceColour(board.squares[from])] |= Bitboard(1) << from;
+            for (int colour : {Black, White}) {
+                ASSERT_EQ(attackersOf(board, square, colour), expected[colour]) << fenOf(board) << " " << square;
+                ASSERT_EQ(isAttacked(board, square, colour), expected[colour] != 0) << fenOf(board) << " " << square;
             }
-        });
-    }
+            ASSERT_EQ(allAttackersOf(board, square), expected[0] | expected[1]);
+            ++queries;
+        }
+    }, 2);
     EXPECT_GT(queries, 100000);
 }
 

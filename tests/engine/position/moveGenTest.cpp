@@ -215,39 +215,35 @@ TEST(MoveGen, EvasionsEqualTheLegalMovesWhenInCheck) {
     // Reference: captures and quiet moves without castling, made and tested for the own king.
     buildAllTables();
     int checkedNodes = 0;
-    for (const TreePosition& position : treePositions) {
-        Position& context = scratchContext(0);
-        readFen(context, position.fen);
-        forEachNode(context, position.depth, [&](Position& node) {
-            const Board& board = node.board;
-            if (!board.state.inCheck) return;
-            ++checkedNodes;
-            static MoveSet expected, emitted;
-            expected = MoveSet{};
-            emitted = MoveSet{};
-            Move list[MoveListCapacity];
-            Move* end = generateQuiet(board, generateCaptures(board, list));
-            const int us = board.sideToMove;
-            for (Move* move = list; move != end; ++move) {
-                const bool castles = moveFrom(*move) == board.kingSquare[us] &&
-                                     (moveTo(*move) - moveFrom(*move) == 2 || moveFrom(*move) - moveTo(*move) == 2);
-                if (castles) continue;
-                UndoRecord record;
-                saveState(node, record);
-                makeMove(node, record, *move, -1);
-                if (!isAttacked(node.board, node.board.kingSquare[us], us ^ 1)) expected.add(*move);
-                unmakeMove(node, record, *move);
-            }
-            end = generateEvasions(board, list);
-            EXPECT_EQ(*end, NoMove);
-            for (Move* move = list; move != end; ++move) {
-                EXPECT_TRUE(expected.contains[*move]) << fenOf(board) << " extra " << moveText(*move);
-                EXPECT_FALSE(emitted.contains[*move]) << fenOf(board) << " twice " << moveText(*move);
-                emitted.add(*move);
-            }
-            EXPECT_EQ(emitted.size, expected.size) << fenOf(board);
-        });
-    }
+    forEachTreeNode([&](Position& node) {
+        const Board& board = node.board;
+        if (!board.state.inCheck) return;
+        ++checkedNodes;
+        static MoveSet expected, emitted;
+        expected = MoveSet{};
+        emitted = MoveSet{};
+        Move list[MoveListCapacity];
+        Move* end = generateQuiet(board, generateCaptures(board, list));
+        const int us = board.sideToMove;
+        for (Move* move = list; move != end; ++move) {
+            const bool castles = moveFrom(*move) == board.kingSquare[us] &&
+                                 (moveTo(*move) - moveFrom(*move) == 2 || moveFrom(*move) - moveTo(*move) == 2);
+            if (castles) continue;
+            UndoRecord record;
+            saveState(node, record);
+            makeMove(node, record, *move, -1);
+            if (!isAttacked(node.board, node.board.kingSquare[us], us ^ 1)) expected.add(*move);
+            unmakeMove(node, record, *move);
+        }
+        end = generateEvasions(board, list);
+        EXPECT_EQ(*end, NoMove);
+        for (Move* move = list; move != end; ++move) {
+            EXPECT_TRUE(expected.contains[*move]) << fenOf(board) << " extra " << moveText(*move);
+            EXPECT_FALSE(emitted.contains[*move]) << fenOf(board) << " twice " << moveText(*move);
+            emitted.add(*move);
+        }
+        EXPECT_EQ(emitted.size, expected.size) << fenOf(board);
+    });
     EXPECT_GT(checkedNodes, 100);
 }
 
@@ -256,56 +252,48 @@ TEST(MoveGen, LegalMoveCountEqualsTheLegalListOutOfCheck) {
     // and castling across attacked squares in the tree positions must all come out the same.
     buildAllTables();
     int countedNodes = 0;
-    for (const TreePosition& position : treePositions) {
-        Position& context = scratchContext(0);
-        readFen(context, position.fen);
-        forEachNode(context, position.depth, [&](Position& node) {
-            const Board& board = node.board;
-            if (board.state.inCheck) return;
-            ++countedNodes;
-            Move list[MoveListCapacity];
-            EXPECT_EQ(legalMoveCount(board), legalMoves(board, list)) << fenOf(board);
-        });
-    }
+    forEachTreeNode([&](Position& node) {
+        const Board& board = node.board;
+        if (board.state.inCheck) return;
+        ++countedNodes;
+        Move list[MoveListCapacity];
+        EXPECT_EQ(legalMoveCount(board), legalMoves(board, list)) << fenOf(board);
+    });
     EXPECT_GT(countedNodes, 1000);
 }
 
 TEST(MoveGen, QuietChecksAreChecksAndCoverEveryLegalQuietCheck) {
     buildAllTables();
     int checkingMoves = 0;
-    for (const TreePosition& position : treePositions) {
-        Position& context = scratchContext(0);
-        readFen(context, position.fen);
-        forEachNode(context, position.depth, [&](Position& node) {
-            const Board& board = node.board;
-            if (board.state.inCheck) return;
-            auto checksAfter = [&](Move move) {
-                UndoRecord record;
-                saveState(node, record);
-                const int inCheck = makeMove(node, record, move, -1);
-                unmakeMove(node, record, move);
-                return inCheck != 0;
-            };
-            static MoveSet emitted;
-            emitted = MoveSet{};
-            Move list[MoveListCapacity];
-            Move* end = generateQuietChecks(board, list);
-            EXPECT_EQ(*end, NoMove);
-            for (Move* move = list; move != end; ++move) {
-                emitted.add(*move);
-                EXPECT_EQ(board.squares[moveTo(*move)], NoPiece) << fenOf(board) << " " << moveText(*move);
-                if (isLegal(board, *move)) {
-                    EXPECT_TRUE(checksAfter(*move)) << fenOf(board) << " no check: " << moveText(*move);
-                }
+    forEachTreeNode([&](Position& node) {
+        const Board& board = node.board;
+        if (board.state.inCheck) return;
+        auto checksAfter = [&](Move move) {
+            UndoRecord record;
+            saveState(node, record);
+            const int inCheck = makeMove(node, record, move, -1);
+            unmakeMove(node, record, move);
+            return inCheck != 0;
+        };
+        static MoveSet emitted;
+        emitted = MoveSet{};
+        Move list[MoveListCapacity];
+        Move* end = generateQuietChecks(board, list);
+        EXPECT_EQ(*end, NoMove);
+        for (Move* move = list; move != end; ++move) {
+            emitted.add(*move);
+            EXPECT_EQ(board.squares[moveTo(*move)], NoPiece) << fenOf(board) << " " << moveText(*move);
+            if (isLegal(board, *move)) {
+                EXPECT_TRUE(checksAfter(*move)) << fenOf(board) << " no check: " << moveText(*move);
             }
-            end = generateQuiet(board, list);
-            for (Move* move = list; move != end; ++move) {
-                if (!isLegal(board, *move) || !checksAfter(*move)) continue;
-                ++checkingMoves;
-                EXPECT_TRUE(emitted.contains[*move]) << fenOf(board) << " missing " << moveText(*move);
-            }
-        });
-    }
+        }
+        end = generateQuiet(board, list);
+        for (Move* move = list; move != end; ++move) {
+            if (!isLegal(board, *move) || !checksAfter(*move)) continue;
+            ++checkingMoves;
+            EXPECT_TRUE(emitted.contains[*move]) << fenOf(board) << " missing " << moveText(*move);
+        }
+    });
     EXPECT_GT(checkingMoves, 100);
 }
 

@@ -165,6 +165,16 @@ inline Position& scratchContext(int which) {
     return contexts[which];
 }
 
+// Calls visit(node) at every node of every tree position's tree, each cut to `maxDepth` plies.
+template <class Visit>
+void forEachTreeNode(const Visit& visit, int maxDepth = 99) {
+    for (const TreePosition& position : treePositions) {
+        Position& context = scratchContext(0);
+        readFen(context, position.fen);
+        forEachNode(context, position.depth < maxDepth ? position.depth : maxDepth, visit);
+    }
+}
+
 // Reads `fen` into scratch context 0, the tables built first.
 inline Position& setUpContext(const char* fen) {
     buildAllTables();
