@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# A match of an engine build against a Debian xboard engine under the real xboard, headless.
-# Prints the score from the engine's side and every game that ended by an illegal move, a
-# loss on time, a crash or a false claim. Needs: apt-get install -y xboard xvfb fairymax phalanx
+# A match of an engine build against another engine under the real xboard, headless: a
+# Debian xboard engine, or one of our builds (with its own arguments, say another thread
+# count). Colours alternate every game; with -l every opening of a shuffled ECO sample is
+# played twice, once with each colour. Prints the score from the engine's side, the Elo
+# difference with its 95 % error bar, and every game that ended by an illegal move, a loss
+# on time, a crash or a false claim. Needs: apt-get install -y xboard xvfb fairymax phalanx
+# (and scid-data for -l).
 #
 # Usage: bench/match.sh [options]
 #   -b DIR    build directory (default: build)       -e NAME  engine build (SP-x64-Active--Quillon)
-#   -o CMD    opponent command (default: fairymax)   -g N     games (default: 20)
+#   -a ARGS   the engine's arguments (threads=2, say)
+#   -o CMD    opponent command: a Debian engine, or one of our builds by name with its
+#             arguments ("MP-x64-Active--Quillon threads=1") (default: fairymax)
+#   -g N      games (default: 20)                    -l SEED  varied openings, sample SEED
 #   -t TC     xboard time control, minutes[:seconds] (default: 0:30)
 #   -i SEC    increment in seconds (default: 0.2)    -p       both engines ponder
 #   -d DIR    where games.pgn and the xboard debug log go (default: a new temporary directory)
@@ -16,60 +23,93 @@ set -u
 root="$(cd "$(dirname "$0")/.." && pwd)"
 buildDir="$root/build"
 engine="SP-x64-Active--Quillon"
+engineArgs=""
 opponent="fairymax"
 games=20
+openingSeed=""
 timeControl="0:30"
 increment="0.2"
 ponder="-xponder"
 outDir=""
-while getopts "b:e:o:g:t:i:pd:" option; do
+while getopts "b:e:a:o:g:l:t:i:pd:" option; do
     case "$option" in
         b) buildDir="$OPTARG" ;;
         e) engine="$OPTARG" ;;
+        a) engineArgs="$OPTARG" ;;
         o) opponent="$OPTARG" ;;
         g) games="$OPTARG" ;;
+        l) openingSeed="$OPTARG" ;;
         t) timeControl="$OPTARG" ;;
         i) increment="$OPTARG" ;;
         p) ponder="-ponder" ;;
         d) outDir="$OPTARG" ;;
-        *) sed -n '6,13p' "$0" >&2; exit 2 ;;
+        *) sed -n '10,18p' "$0" >&2; exit 2 ;;
     esac
 done
 export PATH="$PATH:/usr/games"
-for tool in xboard xvfb-run "${opponent%% *}"; do
+binDir="$(cd "$buildDir/bin" 2> /dev/null && pwd)"
+program="$binDir/$engine"
+if [[ -z "$binDir" || ! -x "$program" ]]; then
+    echo "match: $buildDir/bin/$engine not found; build the $engine target first" >&2
+    exit 2
+fi
+# One of our builds as opponent runs from the program directory, like the engine: the
+# multi-threaded builds read the book from their current directory.
+opponentName="${opponent%% *}"
+if [[ -x "$binDir/$opponentName" ]]; then
+    opponentCommand="$binDir/$opponent"
+    opponentDir="$binDir"
+else
+    opponentCommand="$opponent"
+    opponentDir=""
+fi
+for tool in xboard xvfb-run timeout "${opponentCommand%% *}"; do
     if ! command -v "$tool" > /dev/null; then
         echo "match: $tool not found (apt-get install -y xboard xvfb fairymax phalanx)" >&2
         exit 2
     fi
 done
-program="$(cd "$buildDir" 2> /dev/null && pwd)/bin/$engine"
-if [[ ! -x "$program" ]]; then
-    echo "match: $program not found; build the $engine target first" >&2
-    exit 2
-fi
 if [[ ! "$games" =~ ^[1-9][0-9]*$ ]]; then
     echo "match: games must be a positive number, got '$games'" >&2
     exit 2
 fi
+if [[ -n "$openingSeed" && ! "$openingSeed" =~ ^[0-9]+$ ]]; then
+    echo "match: the opening seed must be a number, got '$openingSeed'" >&2
+    exit 2
+fi
 outDir="${outDir:-$(mktemp -d /tmp/quillon-match.XXXXXX)}"
 mkdir -p "$outDir" || exit 2
+opponentDir="${opponentDir:-$outDir}"
 pgn="$outDir/games.pgn"
 rm -f "$pgn"
+openingOptions=()
+if [[ -n "$openingSeed" ]]; then
+    "$root/bench/openings.sh" "$openingSeed" "$outDir/openings.pgn" || exit 2
+    openingOptions=(-lgf "$outDir/openings.pgn" -lgi -2)
+fi
+engineName="$engine${engineArgs:+ $engineArgs}"
+# Both players may be the same program: their PGN names tell them apart.
+[[ "$opponent" == "$engineName" ]] && opponentLabel="$opponent (2)" || opponentLabel="$opponent"
 
-# The engine reads its book beside its own program, wherever xboard starts it.
-xvfb-run -a xboard -noGUI -xexit -mg "$games" -tc "$timeControl" -inc "$increment" $ponder \
-    -firstChessProgram "$program" -firstDirectory "$outDir" \
-    -secondChessProgram "$opponent" -secondDirectory "$outDir" \
-    -autoCallFlag true -testClaims true -sgf "$pgn" -debug -nameOfDebugFile "$outDir/xboard.debug" \
-    > "$outDir/xboard.out" 2>&1
+# A generous limit, so that a hung engine ends the run instead of stalling it.
+limit=$(awk -v tc="$timeControl" -v inc="$increment" -v games="$games" 'BEGIN {
+    n = split(tc, part, ":"); base = part[1] * 60 + (n > 1 ? part[2] : 0); print int(games * (2 * (base + 200 * inc) + 10)) + 60 }')
+timeout -k 10 "$limit" xvfb-run -a xboard -noGUI -xexit -mg "$games" -tc "$timeControl" -inc "$increment" $ponder \
+    -fcp "$program${engineArgs:+ $engineArgs}" -fd "$binDir" -firstPgnName "$engineName" \
+    -scp "$opponentCommand" -sd "$opponentDir" -secondPgnName "$opponentLabel" "${openingOptions[@]}" \
+    -autoCallFlag true -testClaims true -saveSettingsOnExit false \
+    -sgf "$pgn" -debug -nameOfDebugFile "$outDir/xboard.debug" > "$outDir/xboard.out" 2>&1
 status=$?
 if [[ ! -s "$pgn" ]]; then
     echo "match: no games were saved (xboard exit $status); see $outDir" >&2
     exit 1
 fi
+[[ $status -eq 124 ]] && echo "match: xboard was stopped after $limit s: a hang?" >&2
 
-# Score from the engine's side, and the games that did not end on the board.
-awk -v engine="$engine" '
+# Score from the engine's side, the Elo difference and its error bar, and the games that
+# did not end on the board.
+awk -v engine="$engineName" -v wanted="$games" '
+    function elo(p) { return p <= 0 ? -999 : (p >= 1 ? 999 : -400 * log(1 / p - 1) / log(10)) }
     /^\[White "/ { white = substr($0, 9, length($0) - 10) }
     /^\[Black "/ { black = substr($0, 9, length($0) - 10) }
     /^\[Result "/ {
@@ -84,9 +124,16 @@ awk -v engine="$engine" '
         match($0, /\{[^}]*\}/); abnormal = abnormal sprintf("  game %d (%s - %s): %s\n", games + 1, white, black, substr($0, RSTART, RLENGTH))
     }
     END {
+        n = wins + losses + draws
         printf "%s: %d games: +%d -%d =%d", engine, games, wins, losses, draws
         if (unfinished) printf " (%d unfinished)", unfinished
+        if (games < wanted) printf " (%d of %d played)", games, wanted
         printf "  score %.1f / %d\n", wins + draws / 2, games
+        if (n > 0) {
+            p = (wins + draws / 2) / n
+            deviation = sqrt((wins * (1 - p) ^ 2 + draws * (0.5 - p) ^ 2 + losses * p ^ 2) / n) / sqrt(n)
+            printf "Elo %+.0f, 95 %% interval %+.0f to %+.0f\n", elo(p), elo(p - 1.96 * deviation), elo(p + 1.96 * deviation)
+        }
         if (abnormal != "") printf "abnormal endings:\n%s", abnormal
         else print "abnormal endings: none"
     }' "$pgn"

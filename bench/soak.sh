@@ -62,11 +62,6 @@ for tool in xboard xvfb-run timeout $debianOpponents; do
         exit 2
     fi
 done
-ecoFile=/usr/share/scid/data/scid.eco
-if [[ ! -r "$ecoFile" ]]; then
-    echo "soak: $ecoFile not found (apt-get install -y scid-data)" >&2
-    exit 2
-fi
 if [[ ! "$gamesPerBuild" =~ ^[1-9][0-9]*$ || ! "$seed" =~ ^[0-9]+$ ]]; then
     echo "soak: games and seed must be numbers, got '$gamesPerBuild' and '$seed'" >&2
     exit 2
@@ -86,21 +81,7 @@ mkdir -p "$outDir" || exit 2
 
 # Openings: ECO lines of four to ten plies, a different sample per seed.
 openings="$outDir/openings.pgn"
-awk -v seed="$seed" '
-    BEGIN { RS = "\\*"; srand(seed) }
-    {
-        gsub(/#[^\n]*/, ""); gsub(/[\n\t]+/, " ")
-        if (!match($0, /"[^"]*"/)) next
-        moves = substr($0, RSTART + RLENGTH); name = substr($0, RSTART + 1, RLENGTH - 2)
-        plies = 0
-        for (i = 1; i <= split(moves, token, " "); i++) if (token[i] !~ /^[0-9]+\.$/ && token[i] != "") plies++
-        gsub(/^ +| +$/, "", moves)
-        if (plies >= 4 && plies <= 10) { line[n] = moves; label[n++] = name }
-    }
-    END {
-        for (i = n - 1; i > 0; i--) { j = int(rand() * (i + 1)); t = line[i]; line[i] = line[j]; line[j] = t; t = label[i]; label[i] = label[j]; label[j] = t }
-        for (i = 0; i < n && i < 500; i++) printf "[Event \"%s\"]\n[Result \"*\"]\n\n%s *\n\n", label[i], line[i]
-    }' "$ecoFile" > "$openings"
+"$root/bench/openings.sh" "$seed" "$openings" || exit 2
 openingCount=$(grep -c '^\[Event' "$openings")
 
 # A unit is one xboard run of two games, one opening, both colours.

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Writes varied openings for engine games: ECO lines of four to ten plies from scid's
+# opening file, shuffled by SEED, at most 500, as PGN games with the result "*".
+# Needs: apt-get install -y scid-data
+# Usage: bench/openings.sh SEED OUTPUT_FILE
+set -u
+if [[ $# -ne 2 || ! "$1" =~ ^[0-9]+$ ]]; then
+    echo "usage: bench/openings.sh SEED OUTPUT_FILE" >&2
+    exit 2
+fi
+ecoFile=/usr/share/scid/data/scid.eco
+if [[ ! -r "$ecoFile" ]]; then
+    echo "openings: $ecoFile not found (apt-get install -y scid-data)" >&2
+    exit 2
+fi
+awk -v seed="$1" '
+    BEGIN { RS = "\\*"; srand(seed) }
+    {
+        gsub(/#[^\n]*/, ""); gsub(/[\n\t]+/, " ")
+        if (!match($0, /"[^"]*"/)) next
+        moves = substr($0, RSTART + RLENGTH); name = substr($0, RSTART + 1, RLENGTH - 2)
+        plies = 0
+        for (i = 1; i <= split(moves, token, " "); i++) if (token[i] !~ /^[0-9]+\.$/ && token[i] != "") plies++
+        gsub(/^ +| +$/, "", moves)
+        if (plies >= 4 && plies <= 10) { line[n] = moves; label[n++] = name }
+    }
+    END {
+        for (i = n - 1; i > 0; i--) { j = int(rand() * (i + 1)); t = line[i]; line[i] = line[j]; line[j] = t; t = label[i]; label[i] = label[j]; label[j] = t }
+        for (i = 0; i < n && i < 500; i++) printf "[Event \"%s\"]\n[Result \"*\"]\n\n%s *\n\n", label[i], line[i]
+    }' "$ecoFile" > "$2"
