@@ -108,8 +108,7 @@ fi
 
 # Score from the engine's side, the Elo difference and its error bar, and the games that
 # did not end on the board.
-awk -v engine="$engineName" -v wanted="$games" '
-    function elo(p) { return p <= 0 ? -999 : (p >= 1 ? 999 : -400 * log(1 / p - 1) / log(10)) }
+awk -v engine="$engineName" -v wanted="$games" -f "$root/bench/elo.awk" -f <(cat <<'SCORE'
     /^\[White "/ { white = substr($0, 9, length($0) - 10) }
     /^\[Black "/ { black = substr($0, 9, length($0) - 10) }
     /^\[Result "/ {
@@ -129,14 +128,12 @@ awk -v engine="$engineName" -v wanted="$games" '
         if (unfinished) printf " (%d unfinished)", unfinished
         if (games < wanted) printf " (%d of %d played)", games, wanted
         printf "  score %.1f / %d\n", wins + draws / 2, games
-        if (n > 0) {
-            p = (wins + draws / 2) / n
-            deviation = sqrt((wins * (1 - p) ^ 2 + draws * (0.5 - p) ^ 2 + losses * p ^ 2) / n) / sqrt(n)
-            printf "Elo %+.0f, 95 %% interval %+.0f to %+.0f\n", elo(p), elo(p - 1.96 * deviation), elo(p + 1.96 * deviation)
-        }
+        if (n > 0) print eloLine(wins, losses, draws)
         if (abnormal != "") printf "abnormal endings:\n%s", abnormal
         else print "abnormal endings: none"
-    }' "$pgn"
+    }
+SCORE
+) "$pgn"
 echo "games: $pgn"
 exit
 }

@@ -15,6 +15,9 @@
 #   -s SEED   opening choice seed (default: 1)     -r      only print the table of the games in -d DIR
 #   -m N      N moves per session of -t instead of an increment (xboard -mps)
 #   -p        every game with pondering
+#   -x PAIRS  play these pairings instead, N games each (-g), taking turns: a list of
+#             FIRST:SECOND, each a build or a Debian engine; the builds are the soak's rows;
+#             the table is followed by each pairing's score and Elo from FIRST's side
 # Every two games are one opening played with both colours; the pairs take the opponents in
 # turn and alternate between pondering and not (unless -p). The table counts every game a build took
 # part in, so games between two builds appear in both rows; a fault is counted against the
@@ -34,7 +37,8 @@ seed=1
 tableOnly=0
 movesPerSession=""
 alwaysPonder=0
-while getopts "b:g:t:i:o:e:d:s:rm:p" option; do
+pairings=""
+while getopts "b:g:t:i:o:e:d:s:rm:px:" option; do
     case "$option" in
         b) buildDir="$OPTARG" ;;
         g) gamesPerBuild="$OPTARG" ;;
@@ -47,7 +51,8 @@ while getopts "b:g:t:i:o:e:d:s:rm:p" option; do
         r) tableOnly=1 ;;
         m) movesPerSession="$OPTARG" ;;
         p) alwaysPonder=1 ;;
-        *) sed -n '9,19p' "$0" >&2; exit 2 ;;
+        x) pairings="$OPTARG" ;;
+        *) sed -n '9,22p' "$0" >&2; exit 2 ;;
     esac
 done
 if [[ $tableOnly -eq 1 && ! -d "$outDir" ]]; then
@@ -55,6 +60,23 @@ if [[ $tableOnly -eq 1 && ! -d "$outDir" ]]; then
     exit 2
 fi
 export PATH="$PATH:/usr/games"
+if [[ -n "$pairings" ]]; then
+    # The builds named in the pairings are the rows; the rest are Debian opponents.
+    builds=""; debianOpponents=""
+    for pairing in $pairings; do
+        if [[ ! "$pairing" =~ ^[^:]+:[^:]+$ ]]; then
+            echo "soak: a pairing is FIRST:SECOND, got '$pairing'" >&2
+            exit 2
+        fi
+        for player in ${pairing/:/ }; do
+            if [[ "$player" == *Quillon ]]; then
+                [[ " $builds " == *" $player "* ]] || builds="${builds:+$builds }$player"
+            else
+                [[ " $debianOpponents " == *" $player "* ]] || debianOpponents="${debianOpponents:+$debianOpponents }$player"
+            fi
+        done
+    done
+fi
 if [[ $tableOnly -eq 0 ]]; then
 for tool in xboard xvfb-run timeout $debianOpponents; do
     if ! command -v "$tool" > /dev/null; then
@@ -102,25 +124,35 @@ runUnit() {  # unit first firstCommand firstDir second secondCommand secondDir p
 # A conventional control (moves per session) or an increment.
 if [[ -n "$movesPerSession" ]]; then session="-mps $movesPerSession"; else session="-inc $increment"; fi
 unit=0
+playUnit() {  # build opponent pairIndex
+    local build="$1" opponent="$2" pair="$3" opponentCommand opponentDir ponder opening
+    if [[ -x "$binDir/$opponent" ]]; then
+        opponentCommand="$binDir/$opponent"; opponentDir="$binDir"
+    else
+        opponentCommand="$opponent"; opponentDir="$outDir"
+    fi
+    ponder=$([[ $((pair % 2)) -eq 0 || $alwaysPonder -eq 1 ]] && echo -ponder || echo -xponder)
+    unit=$((unit + 1))
+    opening=$(( (unit - 1) % openingCount + 1 ))
+    echo "unit $unit: $build - $opponent ${ponder#-} opening $opening" >&2
+    # The multi-threaded builds read the book from their directory, the program directory.
+    runUnit "$unit" "$build" "$binDir/$build" "$binDir" "$opponent" "$opponentCommand" "$opponentDir" "$ponder" "$opening"
+}
+if [[ -n "$pairings" ]]; then
+    # The pairings take turns, so a soak cut short is still balanced.
+    for ((pair = 0; pair < (gamesPerBuild + 1) / 2; pair++)); do
+        for pairing in $pairings; do playUnit "${pairing%%:*}" "${pairing#*:}" "$pair"; done
+    done
+else
 for build in $builds; do
     # The Debian engines first, so that even a short soak meets them.
     opponents=($debianOpponents)
     for other in $builds; do [[ "$other" != "$build" ]] && opponents+=("$other"); done
     for ((pair = 0; pair < (gamesPerBuild + 1) / 2; pair++)); do
-        opponent="${opponents[$((pair % ${#opponents[@]}))]}"
-        if [[ -x "$binDir/$opponent" ]]; then
-            opponentCommand="$binDir/$opponent"; opponentDir="$binDir"
-        else
-            opponentCommand="$opponent"; opponentDir="$outDir"
-        fi
-        ponder=$([[ $((pair % 2)) -eq 0 || $alwaysPonder -eq 1 ]] && echo -ponder || echo -xponder)
-        unit=$((unit + 1))
-        opening=$(( (unit - 1) % openingCount + 1 ))
-        echo "unit $unit: $build - $opponent ${ponder#-} opening $opening" >&2
-        # The multi-threaded builds read the book from their directory, the program directory.
-        runUnit "$unit" "$build" "$binDir/$build" "$binDir" "$opponent" "$opponentCommand" "$opponentDir" "$ponder" "$opening"
+        playUnit "$build" "${opponents[$((pair % ${#opponents[@]}))]}" "$pair"
     done
 done
+fi
 
 fi
 
@@ -195,6 +227,25 @@ done | awk -v builds="$builds" -v report="$outDir/faults.txt" '
                 tally[b, "forfeit"], tally[b, "crash"], tally[b, "false"], tally[b, "adjudications"]
         }
     }' | tee "$outDir/table.txt"
+# Each pairing's score from its first player's side (a unit's engines file names the pair).
+for pairing in $pairings; do
+    for dir in "$outDir"/unit-*; do
+        [[ "$(cat "$dir/engines" 2> /dev/null)" == "${pairing/:/ }" ]] && cat "$dir/games.pgn" 2> /dev/null
+    done | awk -v first="${pairing%%:*}" -v second="${pairing#*:}" -f "$root/bench/elo.awk" -f <(cat <<'SCORE'
+    /^\[White "/ { white = substr($0, 9, length($0) - 10) }
+    /^\[Result "/ {
+        result = substr($0, 10, length($0) - 11)
+        if (result == "1/2-1/2") draws++
+        else if (result == "1-0") { if (white == first) wins++; else losses++ }
+        else if (result == "0-1") { if (white == first) losses++; else wins++ }
+    }
+    END {
+        printf "%s - %s: +%d -%d =%d, score %.1f / %d, %s\n", first, second, wins, losses, draws,
+            wins + draws / 2, wins + losses + draws, eloLine(wins, losses, draws)
+    }
+SCORE
+)
+done | tee "$outDir/pairings.txt"
 if [[ -s "$outDir/faults.txt" ]]; then
     echo "faults:"; cat "$outDir/faults.txt"
 else
