@@ -19,8 +19,12 @@ extern EvalCacheEntry evalCache[EvalCacheEntries];
 
 // Marks every entry empty.
 void clearEvalCache();
-// Starts fetching the key's entry.
-inline void prefetchEvalCache(uint64_t key) { __builtin_prefetch(&evalCache[key & (EvalCacheEntries - 1)]); }
+// Starts fetching the key's entry, both cache lines when it straddles two.
+inline void prefetchEvalCache(uint64_t key) {
+    const EvalCacheEntry* entry = &evalCache[key & (EvalCacheEntries - 1)];
+    __builtin_prefetch(entry);
+    __builtin_prefetch(reinterpret_cast<const char*>(entry + 1) - 1);
+}
 // Answers the stored side-to-move score, or EmptyCachedScore on a miss or an empty entry.
 int probeEvalCache(uint64_t key, uint32_t materialSig);
 // Stores the side-to-move score (before fifty-move scaling); only its low 16 bits are kept.

@@ -53,6 +53,9 @@ int oppositeBishops(const Board& board, const MaterialInfo& material, int score)
 int evaluateFrame(const Board& board, EvalTerms& terms, bool useCaches) {
     int halfmoveClock = board.state.halfmoveClock;
     if (useCaches) {
+        // Most positions miss the evaluation cache but find their pawns cached: the pawn
+        // record's wait overlaps the probe's.
+        prefetchPawnCache(board.pawnKey);
         int cached = probeEvalCache(board.key, board.materialSig);
         if (cached != EmptyCachedScore) return fiftyMoveScaled(cached, halfmoveClock);
     }

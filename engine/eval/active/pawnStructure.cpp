@@ -95,32 +95,32 @@ int reachDefenders(const PawnAnalysis& analysis, int square, int colour) {
     return coverCount(analysis.reachCover[colour], square);
 }
 
-void buildReachSets(PawnAnalysis& analysis) {
+template <int colour>
+void buildReachSet(PawnAnalysis& analysis) {
     Bitboard allPawns = analysis.pawns[Black] | analysis.pawns[White];
-    for (int colour = Black; colour <= White; ++colour) {
-        int enemy = otherColour(colour);
-        analysis.reach[colour] = 0;
-        for (Bitboard set = analysis.pawns[colour]; set; set = withoutLowest(set)) {
-            int square = lowestSquare(set);
-            analysis.record.pawnFiles[colour] |= uint8_t(1 << fileOf(square));
-            // White walks from ranks 2 to 6, Black down to rank 3.
-            auto inWalk = [&](int s) {
-                return colour == White ? rankOf(s) >= 1 && rankOf(s) <= 5 : rankOf(s) >= 2;
-            };
-            if (!inWalk(square)) continue;
-            do {
-                analysis.reach[colour] |= squareBit[square];
-                int front = frontSquare(square, colour);
-                if (allPawns & squareBit[front]) break;
-                if (attackers(analysis, front, enemy) - attackers(analysis, front, colour) > 0) break;
-                square = front;
-            } while (inWalk(square));
-        }
+    int enemy = otherColour(colour);
+    analysis.reach[colour] = 0;
+    for (Bitboard set = analysis.pawns[colour]; set; set = withoutLowest(set)) {
+        int square = lowestSquare(set);
+        analysis.record.pawnFiles[colour] |= uint8_t(1 << fileOf(square));
+        // White walks from ranks 2 to 6, Black down to rank 3.
+        auto inWalk = [&](int s) {
+            return colour == White ? rankOf(s) >= 1 && rankOf(s) <= 5 : rankOf(s) >= 2;
+        };
+        if (!inWalk(square)) continue;
+        do {
+            analysis.reach[colour] |= squareBit[square];
+            int front = frontSquare(square, colour);
+            if (allPawns & squareBit[front]) break;
+            if (attackers(analysis, front, enemy) - attackers(analysis, front, colour) > 0) break;
+            square = front;
+        } while (inWalk(square));
     }
 }
 
 // Can the pawn go forward without being stopped by pawns for three ranks?
-bool isMobile(const PawnAnalysis& analysis, int colour, int square) {
+template <int colour>
+bool isMobile(const PawnAnalysis& analysis, int square) {
     int enemy = otherColour(colour);
     Bitboard allPawns = analysis.pawns[Black] | analysis.pawns[White];
     int limit = colour == White ? std::min(56, square + 24) : std::max(7, square - 24);
@@ -135,7 +135,8 @@ bool isMobile(const PawnAnalysis& analysis, int colour, int square) {
 
 // Can a pawn of the neighbouring file walk up beside `square` without passing a square that an
 // enemy pawn attacks or that a pawn blocks?
-bool hasSupporterOn(const PawnAnalysis& analysis, int colour, int square, int file) {
+template <int colour>
+bool hasSupporterOn(const PawnAnalysis& analysis, int square, int file) {
     int enemy = otherColour(colour);
     Bitboard supporters = analysis.pawns[colour] & fileMask[file] & ranksBehind(square, colour);
     if (!supporters) return false;
@@ -150,7 +151,8 @@ bool hasSupporterOn(const PawnAnalysis& analysis, int colour, int square, int fi
 }
 
 // Backward pawn penalty (0 when the pawn is not backward).
-int backwardPenalty(const PawnAnalysis& analysis, int colour, int square) {
+template <int colour>
+int backwardPenalty(const PawnAnalysis& analysis, int square) {
     int enemy = otherColour(colour);
     if (relativeRank(square, colour) == 7) return 0;  // a pawn on its last rank (set-up only)
     if (attackers(analysis, square, colour) > attackers(analysis, square, enemy)) return 0;
@@ -159,14 +161,15 @@ int backwardPenalty(const PawnAnalysis& analysis, int colour, int square) {
     int defenders = attackers(analysis, front, colour);
     if (enemies == 0 || enemies < defenders) return 0;
     int file = fileOf(square);
-    if (file > 0 && hasSupporterOn(analysis, colour, square, file - 1)) return 0;
-    if (file < 7 && hasSupporterOn(analysis, colour, square, file + 1)) return 0;
+    if (file > 0 && hasSupporterOn<colour>(analysis, square, file - 1)) return 0;
+    if (file < 7 && hasSupporterOn<colour>(analysis, square, file + 1)) return 0;
     return enemies - defenders == 2 ? BackwardTwiceAttackedPenalty : BackwardPenalty;
 }
 
 // Candidate passer of the first kind: the pawn walks up its free file while no enemy pawn
 // attacks the squares and its own pawns can cover what is attacked.
-bool isWalkingCandidate(const PawnAnalysis& analysis, int colour, int square) {
+template <int colour>
+bool isWalkingCandidate(const PawnAnalysis& analysis, int square) {
     int enemy = otherColour(colour);
     Bitboard own = analysis.pawns[colour];
     Bitboard theirs = analysis.pawns[enemy];
@@ -191,7 +194,8 @@ bool isWalkingCandidate(const PawnAnalysis& analysis, int colour, int square) {
 
 // Candidate passer of the second kind: two own pawns beside it toward the centre against at
 // most two enemy pawns there.
-bool isMajorityCandidate(const PawnAnalysis& analysis, int colour, int square) {
+template <int colour>
+bool isMajorityCandidate(const PawnAnalysis& analysis, int square) {
     Bitboard own = analysis.pawns[colour];
     Bitboard theirs = analysis.pawns[otherColour(colour)];
     int file = fileOf(square);
@@ -203,7 +207,8 @@ bool isMajorityCandidate(const PawnAnalysis& analysis, int colour, int square) {
 }
 
 // A blocked pawn on the sixth or seventh rank with a free neighbour beside it.
-int blockedDuo(const PawnAnalysis& analysis, int colour, int square) {
+template <int colour>
+int blockedDuo(const PawnAnalysis& analysis, int square) {
     int relative = relativeRank(square, colour);
     if (relative != 5 && relative != 6) return 0;
     Bitboard own = analysis.pawns[colour];
@@ -221,7 +226,8 @@ int blockedDuo(const PawnAnalysis& analysis, int colour, int square) {
 }
 
 // The terms of one pawn, for its own side; also updates the counters and the record's files.
-int pawnTerms(PawnAnalysis& analysis, int colour, int square) {
+template <int colour>
+int pawnTerms(PawnAnalysis& analysis, int square) {
     int enemy = otherColour(colour);
     int file = fileOf(square);
     Bitboard own = analysis.pawns[colour];
@@ -235,8 +241,8 @@ int pawnTerms(PawnAnalysis& analysis, int colour, int square) {
         analysis.isolated[colour] += 1;
         if (!enemyAhead) analysis.isolatedOpen[colour] += 1;
     } else {
-        if (isMobile(analysis, colour, square)) analysis.mobile[colour] += 1;
-        if (!enemyAhead) value -= backwardPenalty(analysis, colour, square);
+        if (isMobile<colour>(analysis, square)) analysis.mobile[colour] += 1;
+        if (!enemyAhead) value -= backwardPenalty<colour>(analysis, square);
         int onFile = popCount(own & fileMask[file]);
         if (onFile >= 2) value -= doubledPenalty[std::min(onFile, 7)];
         if (sideNeighbours[square] & own) value += DuoBonus;
@@ -248,9 +254,9 @@ int pawnTerms(PawnAnalysis& analysis, int colour, int square) {
         record.passedFiles[colour] |= uint8_t(1 << file);
         return value + bonus;
     }
-    if (isWalkingCandidate(analysis, colour, square) || isMajorityCandidate(analysis, colour, square))
+    if (isWalkingCandidate<colour>(analysis, square) || isMajorityCandidate<colour>(analysis, square))
         record.candidateFiles[colour] |= uint8_t(1 << file);
-    return value + blockedDuo(analysis, colour, square);
+    return value + blockedDuo<colour>(analysis, square);
 }
 
 // Shelter weakness bytes of both wings for both colours.
@@ -339,15 +345,16 @@ int analysePawnStructure(const Board& board, PawnInfo& record, const MaterialInf
     record.openFiles = 0xFF;
     for (int colour = Black; colour <= White; ++colour)
         analysis.cover[colour] = coverOf(analysis.pawns[colour], colour);
-    buildReachSets(analysis);
+    buildReachSet<Black>(analysis);
+    buildReachSet<White>(analysis);
     for (int colour = Black; colour <= White; ++colour)
         analysis.reachCover[colour] = coverOf(analysis.reach[colour], colour);
 
     int score = 0;
     for (Bitboard set = analysis.pawns[Black]; set; set = withoutLowest(set))
-        score -= pawnTerms(analysis, Black, lowestSquare(set));
+        score -= pawnTerms<Black>(analysis, lowestSquare(set));
     for (Bitboard set = analysis.pawns[White]; set; set ^= squareBit[highestSquare(set)])
-        score += pawnTerms(analysis, White, highestSquare(set));
+        score += pawnTerms<White>(analysis, highestSquare(set));
 
     auto capped = [](int count) { return std::min(count, 8); };
     score += isolatedPenalty[capped(analysis.isolated[Black])] -

@@ -40,6 +40,12 @@ struct PawnCacheEntry {
 extern PawnCacheEntry pawnCache[PawnCacheEntries];
 
 void clearPawnCache();
+// Starts fetching the key's record, both cache lines when it straddles two.
+inline void prefetchPawnCache(uint64_t pawnKey) {
+    const PawnCacheEntry* entry = &pawnCache[pawnKey & (PawnCacheEntries - 1)];
+    __builtin_prefetch(entry);
+    __builtin_prefetch(reinterpret_cast<const char*>(entry + 1) - 1);
+}
 // Fills `record` from the cache or by analysis; answers the pawn score (White's view).
 int pawnStructure(const Board& board, PawnInfo& record, const MaterialInfo& material);
 // The analysis behind a cache miss: fills every field of `record` but the key words and score.

@@ -59,17 +59,20 @@ struct PieceWalk {
     int centreBlockade;    // the d/e-file blockade terms, White's view
 };
 
-int enemyKingOf(const PieceWalk& walk, int colour) { return walk.material.kingRef[otherColour(colour)]; }
+template <int colour>
+int enemyKingOf(const PieceWalk& walk) { return walk.material.kingRef[otherColour(colour)]; }
 
 // Safe mobility against the piece's average, and its square value.
-int placement(const PieceWalk& walk, int colour, int square, Bitboard attacks, int mobilityBase,
+template <int colour>
+int placement(const PieceWalk& walk, int square, Bitboard attacks, int mobilityBase,
               const SquareTable& table) {
     return popCount(attacks & walk.safe[colour]) - mobilityBase + table[colour == White ? square : square ^ 63];
 }
 
 // Knights and bishops outside the reach of enemy pawns on the central squares; there a piece
 // that stands in front of a d- or e-pawn on its third rank blocks it.
-bool isOutpostSquare(const PieceWalk& walk, int colour, int square) {
+template <int colour>
+bool isOutpostSquare(const PieceWalk& walk, int square) {
     int relative = colour == White ? square : square ^ 63;
     Bitboard enemySide = colour == White ? adjacentNorth[square] : adjacentSouth[square];
     return knightOutpost[relative] > 0 && !(enemySide & pawnsOf(walk.board, otherColour(colour)));
@@ -82,11 +85,12 @@ void scoreBlockade(PieceWalk& walk, int square) {
         walk.centreBlockade += BlockadePenalty;
 }
 
-int knightTerms(PieceWalk& walk, int colour, int square) {
+template <int colour>
+int knightTerms(PieceWalk& walk, int square) {
     const Board& board = walk.board;
     int enemy = otherColour(colour);
-    int value = placement(walk, colour, square, knightAttacks[square], KnightMobilityBase, knightPst);
-    if (isOutpostSquare(walk, colour, square)) {
+    int value = placement<colour>(walk, square, knightAttacks[square], KnightMobilityBase, knightPst);
+    if (isOutpostSquare<colour>(walk, square)) {
         int outpost = knightOutpost[colour == White ? square : square ^ 63];
         value += outpost;
         int defenders = pawnAttackers(board, square, colour);
@@ -98,19 +102,21 @@ int knightTerms(PieceWalk& walk, int colour, int square) {
         }
         scoreBlockade(walk, square);
     }
-    walk.attackPoints[colour] += tropism[distance[square][enemyKingOf(walk, colour)]];
+    walk.attackPoints[colour] += tropism[distance[square][enemyKingOf<colour>(walk)]];
     return value;
 }
 
-int bishopTerms(PieceWalk& walk, int colour, int square) {
-    int value = placement(walk, colour, square, bishopAttacksFrom(walk.board, square), BishopMobilityBase, bishopPst);
-    if (isOutpostSquare(walk, colour, square)) scoreBlockade(walk, square);
-    walk.attackPoints[colour] += tropism[distance[square][enemyKingOf(walk, colour)]];
+template <int colour>
+int bishopTerms(PieceWalk& walk, int square) {
+    int value = placement<colour>(walk, square, bishopAttacksFrom(walk.board, square), BishopMobilityBase, bishopPst);
+    if (isOutpostSquare<colour>(walk, square)) scoreBlockade(walk, square);
+    walk.attackPoints[colour] += tropism[distance[square][enemyKingOf<colour>(walk)]];
     return value;
 }
 
 // Bishop pair, bad bishop, lone bishop with pawns on both wings, and the fianchetto.
-int bishopSetTerms(const PieceWalk& walk, int colour) {
+template <int colour>
+int bishopSetTerms(const PieceWalk& walk) {
     const Board& board = walk.board;
     const MaterialInfo& material = walk.material;
     int enemy = otherColour(colour);
@@ -140,16 +146,17 @@ int bishopSetTerms(const PieceWalk& walk, int colour) {
     return value;
 }
 
-int rookTerms(PieceWalk& walk, int colour, int square) {
+template <int colour>
+int rookTerms(PieceWalk& walk, int square) {
     const Board& board = walk.board;
     const PawnInfo& record = walk.record;
     int enemy = otherColour(colour);
     int file = fileOf(square);
-    int enemyKing = enemyKingOf(walk, colour);
+    int enemyKing = enemyKingOf<colour>(walk);
     Bitboard ownPawns = pawnsOf(board, colour);
     Bitboard enemyPawns = pawnsOf(board, enemy);
     Bitboard rankReach = rankAttacksFrom(board, square);
-    int value = placement(walk, colour, square, rookAttacksFrom(board, square), RookMobilityBase, rookPst);
+    int value = placement<colour>(walk, square, rookAttacksFrom(board, square), RookMobilityBase, rookPst);
     int fileTropism = NoFileTropism;
     if ((record.openFiles >> file) & 1) {
         value += OpenFileBonus;
@@ -194,14 +201,15 @@ int rookTerms(PieceWalk& walk, int colour, int square) {
     return value;
 }
 
-int queenTerms(PieceWalk& walk, int colour, int square) {
+template <int colour>
+int queenTerms(PieceWalk& walk, int square) {
     const Board& board = walk.board;
     const MaterialInfo& material = walk.material;
     int enemy = otherColour(colour);
     int file = fileOf(square);
-    int enemyKing = enemyKingOf(walk, colour);
+    int enemyKing = enemyKingOf<colour>(walk);
     Bitboard ownPawns = pawnsOf(board, colour);
-    int value = placement(walk, colour, square, queenAttacksFrom(board, square), QueenMobilityBase, queenPst);
+    int value = placement<colour>(walk, square, queenAttacksFrom(board, square), QueenMobilityBase, queenPst);
     if (relativeRank(square, colour) == 6) {
         bool kingOnLastRank = relativeRank(board.kingSquare[enemy], colour) == 7;
         if ((kingOnLastRank || (pawnsOf(board, enemy) & rankMask[rankOf(square)])) &&
@@ -219,11 +227,11 @@ int queenTerms(PieceWalk& walk, int colour, int square) {
 }
 
 // Every piece of one type of `colour`, for that colour.
-template <typename Scorer>
-int walkPieces(PieceWalk& walk, int type, int colour, Scorer scorer) {
+template <int colour, int (*scorer)(PieceWalk&, int)>
+int walkPieces(PieceWalk& walk, int type) {
     int value = 0;
     for (Bitboard set = piecesOf(walk.board, type, colour); set; set = withoutLowest(set))
-        value += scorer(walk, colour, lowestSquare(set));
+        value += scorer(walk, lowestSquare(set));
     return value;
 }
 
@@ -255,17 +263,19 @@ int pieceTerms(const Board& board, const MaterialInfo& material, const PawnInfo&
         int enemy = otherColour(colour);
         walk.safe[colour] = ~pawnAttackSpan(pawnsOf(board, enemy), enemy) & ~piecesOf(board, colour);
     }
+    // The colour is a template argument of every term, so its many colour choices are made
+    // when compiling; the order of the walk is kept (types outermost, Black before White).
     int sides[2] = {0, 0};
-    for (int colour = Black; colour <= White; ++colour)
-        sides[colour] += walkPieces(walk, Knight, colour, knightTerms);
-    for (int colour = Black; colour <= White; ++colour) {
-        sides[colour] += walkPieces(walk, Bishop, colour, bishopTerms);
-        if (piecesOf(board, Bishop, colour)) sides[colour] += bishopSetTerms(walk, colour);
-    }
-    for (int colour = Black; colour <= White; ++colour)
-        sides[colour] += walkPieces(walk, Rook, colour, rookTerms);
-    for (int colour = Black; colour <= White; ++colour)
-        sides[colour] += walkPieces(walk, Queen, colour, queenTerms);
+    sides[Black] += walkPieces<Black, knightTerms<Black>>(walk, Knight);
+    sides[White] += walkPieces<White, knightTerms<White>>(walk, Knight);
+    sides[Black] += walkPieces<Black, bishopTerms<Black>>(walk, Bishop);
+    if (piecesOf(board, Bishop, Black)) sides[Black] += bishopSetTerms<Black>(walk);
+    sides[White] += walkPieces<White, bishopTerms<White>>(walk, Bishop);
+    if (piecesOf(board, Bishop, White)) sides[White] += bishopSetTerms<White>(walk);
+    sides[Black] += walkPieces<Black, rookTerms<Black>>(walk, Rook);
+    sides[White] += walkPieces<White, rookTerms<White>>(walk, Rook);
+    sides[Black] += walkPieces<Black, queenTerms<Black>>(walk, Queen);
+    sides[White] += walkPieces<White, queenTerms<White>>(walk, Queen);
     attackPoints[Black] = walk.attackPoints[Black];
     attackPoints[White] = walk.attackPoints[White];
     return sides[White] - sides[Black] + walk.centreBlockade;
