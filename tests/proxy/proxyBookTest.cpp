@@ -1,7 +1,9 @@
 // Pagewick's book: opening and its failures, the tree walk, and its own choice rule.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "proxy/proxyBook.h"
 #include "proxyTestSupport.h"
@@ -73,8 +75,13 @@ TEST(ProxyBook, WalksTheGameAndStoresTheChoice) {
     EXPECT_EQ(proxyBookMove(&opened.book, game, 1), 0);  // a leaf
     game[0] = fieldOf("g1f3");
     EXPECT_EQ(proxyBookMove(&opened.book, game, 1), 0);  // not in the book
+    // The first move reseeds from the clock: calls a millisecond apart get unrelated seeds,
+    // where calls in a tight loop get neighbouring ones and so a skewed share.
     std::map<uint16_t, int> first;
-    for (int i = 0; i < 200; ++i) first[proxyBookMove(&opened.book, game, 0)]++;
+    for (int i = 0; i < 200; ++i) {
+        first[proxyBookMove(&opened.book, game, 0)]++;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(first.size(), 2u);
     EXPECT_GT(first[fieldOf("d2d4")], first[fieldOf("e2e4")]);
 }

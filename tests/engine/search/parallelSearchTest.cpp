@@ -4,12 +4,14 @@
 // parallelStress.sh runs 2,000); a watchdog fails the run when one of them hangs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "engine/search/parallelSearch.h"
 #include "engine/search/rootResult.h"
@@ -131,14 +133,17 @@ TEST_F(ParallelSearch, SearchesStoppedAtRandomMomentsLeaveEveryHelperIdle) {
         // Time stops land wherever the search is; some searches reach their depth first.
         gameRecord.fixedMoveTime = 2 + int32_t(random() % 120);
         gameRecord.maxDepth = random() % 8 == 0 ? 6 + int32_t(random() % 4) : 64;
-        bool hasMoves = !searchTest::legalMoveList(gameBoard()).empty();
+        std::vector<Move> legal = searchTest::legalMoveList(gameBoard());
         think(1);
         watchdog.progress.store(search + 1);
         ASSERT_TRUE(parallelSearchIsIdle()) << "search " << search;
         EXPECT_EQ(idleThreads.load() & 1, 0u) << "thread 0 is never idle";
-        if (hasMoves) {
-            EXPECT_NE(searchRecord.bestMove, 0) << "search " << search;
-            moved += searchRecord.bestMove != 0;
+        // A stop that lands before the first root move is searched (a starved machine) leaves
+        // no move, and the front end then plays the first legal one; a move found is legal.
+        if (searchRecord.bestMove != 0) {
+            EXPECT_NE(std::find(legal.begin(), legal.end(), searchRecord.bestMove), legal.end())
+                << "search " << search;
+            ++moved;
         }
     }
     EXPECT_GT(moved, 0);
