@@ -40,7 +40,10 @@ sort -k1,1n -k2,2n -k3,3n "$out/all" | awk -v runs="$runs" '
             ratio = one / two
             printf "%-9d %8d ms %8d ms %7.2f\n", p, one, two, ratio
             logSum += log(ratio); ++counted
+            if (one >= 400) { longLogSum += log(ratio); ++longCounted }
         }
         printf "geometric mean of the ratios over %d positions (%d runs each): %.2f\n", counted, runs, exp(logSum / counted)
+        # Searches of a few milliseconds measure the start of the helpers more than their help.
+        if (longCounted > 0) printf "over the %d positions of at least 400 ms with one thread: %.2f\n", longCounted, exp(longLogSum / longCounted)
     }'
 rm -rf "$out"

@@ -65,7 +65,10 @@ done | sort -k1,1n -k2,2n -k3,3n | awk '
             if (two < 1) two = 1
             printf "%-9d %8d ms %8d ms %7.2f\n", p, one, two, one / two
             logSum += log(one / two); ++counted
+            if (one >= 400) { longLogSum += log(one / two); ++longCounted }
         }
         printf "glaurung, geometric mean of the ratios over %d positions: %.2f\n", counted, exp(logSum / counted)
+        # Searches of a few milliseconds measure the start of the helpers more than their help.
+        if (longCounted > 0) printf "glaurung, over the %d positions of at least 400 ms with one thread: %.2f\n", longCounted, exp(longLogSum / longCounted)
     }'
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
