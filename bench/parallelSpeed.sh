@@ -27,23 +27,5 @@ echo "load average before and after: $(cut -d' ' -f1-3 /proc/loadavg)"
 # Lines: position N nodes X move M ms T FEN
 cat "$out"/t1.r* | awk '/^position/ { print 1, $2, $8 }' > "$out/all"
 cat "$out"/t2.r* | awk '/^position/ { print 2, $2, $8 }' >> "$out/all"
-sort -k1,1n -k2,2n -k3,3n "$out/all" | awk -v runs="$runs" '
-    { key = $1 " " $2; times[key, ++count[key]] = $3; positions[$2] = 1 }
-    function median(key,   n) { n = count[key]; return n % 2 ? times[key, (n + 1) / 2] : (times[key, n / 2] + times[key, n / 2 + 1]) / 2 }
-    END {
-        printf "%-9s %10s %10s %7s\n", "position", "1 thread", "2 threads", "ratio"
-        logSum = 0; counted = 0
-        for (p = 1; p in positions; ++p) {
-            one = median("1 " p); two = median("2 " p)
-            if (two < 1) two = 1
-            if (one < 1) one = 1
-            ratio = one / two
-            printf "%-9d %8d ms %8d ms %7.2f\n", p, one, two, ratio
-            logSum += log(ratio); ++counted
-            if (one >= 400) { longLogSum += log(ratio); ++longCounted }
-        }
-        printf "geometric mean of the ratios over %d positions (%d runs each): %.2f\n", counted, runs, exp(logSum / counted)
-        # Searches of a few milliseconds measure the start of the helpers more than their help.
-        if (longCounted > 0) printf "over the %d positions of at least 400 ms with one thread: %.2f\n", longCounted, exp(longLogSum / longCounted)
-    }'
+sort -k1,1n -k2,2n -k3,3n "$out/all" | awk -v runs="$runs" -v label="" -f "$root/bench/threadRatios.awk"
 rm -rf "$out"

@@ -54,21 +54,5 @@ for run in $(seq 1 "$runs"); do
             echo "$threads $((p + 1)) $(searchMs "$threads" "${fens[$p]}")"
         done
     done
-done | sort -k1,1n -k2,2n -k3,3n | awk '
-    { key = $1 " " $2; times[key, ++count[key]] = $3; positions[$2] = 1 }
-    function median(key,   n) { n = count[key]; return n % 2 ? times[key, (n + 1) / 2] : (times[key, n / 2] + times[key, n / 2 + 1]) / 2 }
-    END {
-        printf "%-9s %10s %10s %7s\n", "position", "1 thread", "2 threads", "ratio"
-        for (p = 1; p in positions; ++p) {
-            one = median("1 " p); two = median("2 " p)
-            if (one < 1) one = 1
-            if (two < 1) two = 1
-            printf "%-9d %8d ms %8d ms %7.2f\n", p, one, two, one / two
-            logSum += log(one / two); ++counted
-            if (one >= 400) { longLogSum += log(one / two); ++longCounted }
-        }
-        printf "glaurung, geometric mean of the ratios over %d positions: %.2f\n", counted, exp(logSum / counted)
-        # Searches of a few milliseconds measure the start of the helpers more than their help.
-        if (longCounted > 0) printf "glaurung, over the %d positions of at least 400 ms with one thread: %.2f\n", longCounted, exp(longLogSum / longCounted)
-    }'
+done | sort -k1,1n -k2,2n -k3,3n | awk -v runs="$runs" -v label="glaurung, " -f "$root/bench/threadRatios.awk"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
