@@ -22,3 +22,11 @@ constexpr Style EvalStyle = Style::Inert;
 
 // Search contexts: the game board is context 0; MP builds lend the other 63 to split points.
 constexpr int ContextCount = MultiThreaded ? 64 : 1;
+
+// Set by the build for the programs compiled for x86-64-v3 processors; the others hand over
+// to those at start-up where the processor allows (platform/fasterBuild.h).
+#if defined(QUILLON_X86_64_V3_PROGRAM)
+constexpr bool FasterBuildProgram = true;
+#else
+constexpr bool FasterBuildProgram = false;
+#endif

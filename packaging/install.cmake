@@ -28,6 +28,12 @@ foreach(optional ${developerTools} Pagewick Leafwright)
     list(APPEND programs ${optional})
   endif()
 endforeach()
+# Each engine and tool's x86-64-v3 twin, which the program starts on such processors.
+foreach(program ${engineBuilds} ${developerTools})
+  if(TARGET ${program}-x86-64-v3)
+    list(APPEND programs ${program}-x86-64-v3)
+  endif()
+endforeach()
 install(TARGETS ${programs} RUNTIME DESTINATION ${QUILLON_INSTALL_PROGRAMDIR})
 
 if(TARGET defaultBook)

@@ -6,4 +6,5 @@ set(platformSources
   platform/threads.cpp
   platform/threadGate.cpp
   platform/spinWait.cpp
+  platform/fasterBuild.cpp
 )

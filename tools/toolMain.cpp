@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/buildConfig.h"
+#include "platform/fasterBuild.h"
 #include "tools/commands.h"
 
 namespace {
@@ -27,6 +29,7 @@ void printUsage(const char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if constexpr (!FasterBuildProgram) startFasterBuild(argv);
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
         printUsage(argv[0]);
         return argc < 2 ? 2 : 0;

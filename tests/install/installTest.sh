@@ -27,6 +27,21 @@ for file in MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
     [[ -x "$programDir/$file" ]] || fail "$programDir/$file is not an installed program"
 done
 [[ -s "$programDir/Quillon.dat" ]] || fail "no default book in $programDir"
+# The x86-64-v3 twins, when the build made them, lie beside their programs, and an engine
+# started on such a processor runs its twin.
+twinsRun=0
+if [[ -x "$buildDir/bin/SP-x64-Active--Quillon-x86-64-v3" ]]; then
+    for file in MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon MP-x64-Inert---Quillon \
+                SP-x64-Passive-Quillon SP-x64-Inert---Quillon quillon-tool-active quillon-tool-passive \
+                quillon-tool-inert quillon-tool-active-mp; do
+        [[ -x "$programDir/$file-x86-64-v3" ]] || fail "$programDir/$file-x86-64-v3 is not an installed program"
+    done
+    twinsRun=1
+    flags=" $(grep -m1 '^flags' /proc/cpuinfo | cut -d: -f2) "
+    for flag in avx avx2 bmi1 bmi2 fma f16c abm movbe xsave; do
+        [[ "$flags" == *" $flag "* ]] || twinsRun=0
+    done
+fi
 for file in README.md LICENSE copyright; do
     [[ -s "$prefix/share/doc/quillon/$file" ]] || fail "no $file in $prefix/share/doc/quillon"
 done
@@ -67,9 +82,13 @@ playFirstMove() {
     coproc engine { exec "$command" 2>&1; }
     local in=${engine[1]} out=${engine[0]} pid=$engine_PID
     printf 'xboard\nnew\npost\ngo\n' >&"$in"
+    local file=""
     while IFS= read -r -t 20 line <&"$out"; do
         line="${line%$'\r'}"
-        [[ -z "$banner" ]] && banner="$line"
+        if [[ -z "$banner" ]]; then
+            banner="$line"
+            file="$(readlink "/proc/$pid/exe")"
+        fi
         if [[ "$line" == move\ * ]]; then move="${line#move }"; move="${move%% *}"; break; fi
     done
     # A searched move is followed by its thinking line; a book move by nothing.
@@ -80,6 +99,9 @@ playFirstMove() {
     wait "$pid" 2> /dev/null
     cd "$work" || return
     [[ "$banner" == "Quillon: 5.4A "* ]] || fail "$command: first line '$banner' is not the banner"
+    if [[ $twinsRun -eq 1 && ( "$file" != "$programDir/"* || "$file" != *-x86-64-v3 ) ]]; then
+        fail "$command runs '$file', not its x86-64-v3 twin in $programDir"
+    fi
     [[ -n "$move" ]] || { fail "$command played no move"; return; }
     [[ "$legalFirstMoves" == *" $move "* ]] || fail "$command played '$move', not a legal first move"
     [[ "$bookMoves" == *" $move "* ]] || fail "$command played $move, which the book does not offer"
