@@ -36,11 +36,8 @@ if [[ -x "$buildDir/bin/SP-x64-Active--Quillon-x86-64-v3" ]]; then
                 quillon-tool-inert quillon-tool-active-mp; do
         [[ -x "$programDir/$file-x86-64-v3" ]] || fail "$programDir/$file-x86-64-v3 is not an installed program"
     done
-    twinsRun=1
-    flags=" $(grep -m1 '^flags' /proc/cpuinfo | cut -d: -f2) "
-    for flag in avx avx2 bmi1 bmi2 fma f16c abm movbe xsave; do
-        [[ "$flags" == *" $flag "* ]] || twinsRun=0
-    done
+    source "$(dirname "$0")/../support/processorRunsV3.sh"
+    twinsRun=$processorRunsV3
 fi
 for file in README.md LICENSE copyright; do
     [[ -s "$prefix/share/doc/quillon/$file" ]] || fail "no $file in $prefix/share/doc/quillon"

@@ -14,11 +14,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-processorRunsV3=1
-flags=" $(grep -m1 '^flags' /proc/cpuinfo | cut -d: -f2) "
-for flag in avx avx2 bmi1 bmi2 fma f16c abm movbe xsave; do
-    [[ "$flags" == *" $flag "* ]] || processorRunsV3=0
-done
+source "$(dirname "$0")/../support/processorRunsV3.sh"
 
 # The file that a started engine runs, read from /proc once it has printed its banner.
 runningFile() {
