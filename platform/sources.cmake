@@ -7,4 +7,5 @@ set(platformSources
   platform/threadGate.cpp
   platform/spinWait.cpp
   platform/fasterBuild.cpp
+  platform/processorLevel.cpp
 )

@@ -15,7 +15,6 @@ constexpr Bitboard FileH = FileA << 7;
 constexpr Bitboard Rank1 = 0xFFULL;
 constexpr Bitboard Rank2 = Rank1 << 8;
 constexpr Bitboard Rank7 = Rank1 << 48;
-constexpr Bitboard Rank8 = Rank1 << 56;
 constexpr Bitboard AllSquares = ~0ULL;
 
 inline constexpr Bitboard bit(int square) { return 1ULL << square; }

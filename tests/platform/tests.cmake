@@ -1,10 +1,11 @@
 # Platform tests where a fault could hide: the rebuilt command-line text, the input poll, the
-# large tables and the population count.
+# large tables, the population count and the processor level.
 addEngineTest(platformTest SP ACTIVE
   ${CMAKE_CURRENT_LIST_DIR}/processTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/consoleTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memoryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/populationCountTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/processorLevelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/threadsTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
 )
