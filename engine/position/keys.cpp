@@ -28,3 +28,8 @@ uint64_t keyAfterMove(const Board& board, Move move) {
     return board.key ^ pieceKeys[mover][from] ^ pieceKeys[mover][to] ^ pieceKeys[board.squares[to]][to] ^
            SideKey;
 }
+
+uint64_t keyAfterNull(const Board& board) {
+    const int ep = board.state.epSquare;
+    return board.key ^ SideKey ^ (ep != NoSquare ? epKeys[fileOf(ep)] : 0);
+}

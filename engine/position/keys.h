@@ -9,3 +9,5 @@ uint64_t composePawnKey(const Board& board);
 // The key after `move` as far as the moving and taken pieces and the turn change it (castling
 // rights and en passant left out): near enough to fetch the entries a child will probe early.
 uint64_t keyAfterMove(const Board& board, Move move);
+// The key after a null move: the turn changes and an en-passant square lapses.
+uint64_t keyAfterNull(const Board& board);

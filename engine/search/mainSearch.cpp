@@ -175,12 +175,21 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
         if (hashCutsZeroWindow(hit, depth, beta, board.ply, score)) return score;
     }
 
+    // The null move's child is known now: its entries are fetched while this node razors.
+    int inCheck = board.state.inCheck;
+    bool tryNullMove = depth >= 2 && !inCheck && beta >= -MateThreshold && beta <= MateThreshold &&
+                       board.pieceCount[board.sideToMove] >= 1;
+    if (tryNullMove) {
+        const uint64_t nullKey = keyAfterNull(board);
+        prefetchEvaluation(nullKey);
+        if (depth - NullMoveReduction >= 1) prefetchHash(nullKey);
+    }
+
     UndoRecord undo;
     saveState(context, undo);
     Move searched[MoveListCapacity];
     int searchedCount = 0;
     Move childPv[PvLineLength];
-    int inCheck = board.state.inCheck;
 
     // Razoring: at depth 1 a position far below beta is left to the quiescence search.
     // The static value is kept for the futility test below.
@@ -195,8 +204,7 @@ int zeroWindowSearch(SearchContext& context, int beta, int depth, Move* pv) {
 
     // Null move: if passing still reaches beta, so will a real move (not in pawn
     // endings, where zugzwang is common). Deep cutoffs are verified by a reduced search.
-    if (depth >= 2 && !inCheck && beta >= -MateThreshold && beta <= MateThreshold &&
-        board.pieceCount[board.sideToMove] >= 1) {
+    if (tryNullMove) {
         makeNull(context);
         int value = -zeroWindowSearch(context, 1 - beta, depth - NullMoveReduction, childPv);
         unmakeNull(context, undo);

@@ -1,7 +1,9 @@
 // The main search's move picker and the evasion orderings.
 #include "engine/search/movePicker.h"
 
+#include "engine/eval/evaluate.h"
 #include "engine/position/attacks.h"
+#include "engine/position/keys.h"
 #include "engine/position/legality.h"
 #include "engine/position/moveGen.h"
 #include "engine/search/searchStatistics.h"
@@ -63,6 +65,8 @@ void generateCapturePhase(MovePicker& picker) {
         if (*move == picker.hashMove) continue;
         picker.moves[count] = *move;
         picker.keys[count] = int16_t(captureKey(board, *move));
+        // The children's evaluation entries are fetched together, while the captures are ordered.
+        prefetchEvaluation(keyAfterMove(board, *move));
         ++count;
     }
     picker.moves[count] = 0;

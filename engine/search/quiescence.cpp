@@ -111,7 +111,7 @@ int quiesce(SearchContext& context, int alpha, int beta, int checkDepth, Move* p
     Move childPv[PvLineLength];
     bool nullWindow = beta == alphaEntry + 1;
     for (; move != 0; move = nextQuiescenceMove(picker)) {
-        prefetchChild(board, move);
+        prefetchQuiescenceChild(board, move);
         int checkHint = -1;
         // Delta pruning: in a null window, a capture that cannot reach alpha even with a
         // margin is skipped unless it checks or is dangerous.
@@ -167,13 +167,14 @@ int quiesceEvasions(SearchContext& context, int alpha, int beta, int checkDepth,
     }
 
     if (!generated) generateEvasions(board, evasions);
+    // As for captures: every child's evaluation entry is fetched before the ordering.
+    for (Move* move = evasions; *move != 0; ++move) prefetchQuiescenceChild(board, *move);
     orderQuiescenceEvasions(context, evasions);
     UndoRecord undo;
     saveState(context, undo);
     Move childPv[PvLineLength];
     int best = NoScore;
     for (Move* move = evasions; *move != 0; ++move) {
-        prefetchChild(board, *move);
         makeMove(context, undo, *move, -1);
         int value = -quiescenceByCheck[board.state.inCheck](context, -beta, -alpha, checkDepth, childPv);
         unmakeMove(context, undo, *move);

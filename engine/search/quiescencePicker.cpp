@@ -1,7 +1,9 @@
 // The quiescence search's move picker.
 #include "engine/search/quiescencePicker.h"
 
+#include "engine/eval/evaluate.h"
 #include "engine/position/attacks.h"
+#include "engine/position/keys.h"
 #include "engine/position/legality.h"
 #include "engine/position/moveGen.h"
 #include "engine/search/movePicker.h"
@@ -12,7 +14,12 @@ void generateCaptureList(QuiescencePicker& picker) {
     const Board& board = picker.context->board;
     Move* end = generateCaptures(board, picker.moves);
     int count = int(end - picker.moves);
-    for (int i = 0; i < count; ++i) picker.keys[i] = int16_t(captureKey(board, picker.moves[i]));
+    for (int i = 0; i < count; ++i) {
+        picker.keys[i] = int16_t(captureKey(board, picker.moves[i]));
+        // Every child starts with its evaluation: the entries are fetched together, and the
+        // first child's has the ordering's time to arrive.
+        prefetchEvaluation(keyAfterMove(board, picker.moves[i]));
+    }
     sortMovesByKey(picker.moves, picker.keys, count);
     picker.current = 0;
     picker.phase = QuiescencePhase::Captures;

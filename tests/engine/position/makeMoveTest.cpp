@@ -184,6 +184,7 @@ TEST(MakeMove, NullMoveClearsEnPassantAndClockAndIsTakenBackExactly) {
     EXPECT_EQ(board.state.halfmoveClock, 0);
     EXPECT_EQ(board.sideToMove, White);
     EXPECT_EQ(board.key, composeKey(board));
+    EXPECT_EQ(keyAfterNull(before), board.key);  // the key fetched ahead of the null move
     EXPECT_EQ(board.positionIndex, before.positionIndex + 1);
     EXPECT_EQ(board.nodes, before.nodes);
     unmakeNull(context, record);
