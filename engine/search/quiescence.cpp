@@ -111,7 +111,8 @@ int quiesce(SearchContext& context, int alpha, int beta, int checkDepth, Move* p
     Move childPv[PvLineLength];
     bool nullWindow = beta == alphaEntry + 1;
     for (; move != 0; move = nextQuiescenceMove(picker)) {
-        prefetchQuiescenceChild(board, move);
+        // The captures' entries were fetched when they were generated.
+        if (picker.phase == QuiescencePhase::QuietChecks) prefetchQuiescenceChild(board, move);
         int checkHint = -1;
         // Delta pruning: in a null window, a capture that cannot reach alpha even with a
         // margin is skipped unless it checks or is dangerous.
