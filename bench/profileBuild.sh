@@ -33,9 +33,11 @@ trainEngine() {
     wait "$engine_PID"
 }
 
+# GCC keeps the profile per object file, so the six engine builds train apart.
+export CXX="${CXX:-g++}" CC="${CC:-gcc}"
 echo "profileBuild: instrumented build in $buildDir"
 # Counts of an earlier training run would be merged into this one's: start afresh.
-[[ -d "$profileDir" ]] && find "$profileDir" \( -name '*.gcda' -o -name '*.profraw' -o -name '*.profdata' \) -delete
+[[ -d "$profileDir" ]] && find "$profileDir" -name '*.gcda' -delete
 cmake -S "$root" -B "$buildDir" -DQUILLON_PGO=generate -DQUILLON_PGO_DIR="$profileDir" -DQUILLON_TESTS=OFF "$@" \
     > /dev/null
 cmake --build "$buildDir" -j"$jobs" > /dev/null
