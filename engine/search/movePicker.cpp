@@ -1,11 +1,10 @@
 // The main search's move picker and the evasion orderings.
 #include "engine/search/movePicker.h"
 
-#include "engine/eval/evaluate.h"
 #include "engine/position/attacks.h"
-#include "engine/position/keys.h"
 #include "engine/position/legality.h"
 #include "engine/position/moveGen.h"
+#include "engine/search/childPrefetch.h"
 #include "engine/search/searchStatistics.h"
 
 namespace {
@@ -66,7 +65,7 @@ void generateCapturePhase(MovePicker& picker) {
         picker.moves[count] = *move;
         picker.keys[count] = int16_t(captureKey(board, *move));
         // The children's evaluation entries are fetched together, while the captures are ordered.
-        prefetchEvaluation(keyAfterMove(board, *move));
+        prefetchChildEvaluation(board, *move);
         ++count;
     }
     picker.moves[count] = 0;

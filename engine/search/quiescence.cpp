@@ -112,7 +112,7 @@ int quiesce(SearchContext& context, int alpha, int beta, int checkDepth, Move* p
     bool nullWindow = beta == alphaEntry + 1;
     for (; move != 0; move = nextQuiescenceMove(picker)) {
         // The captures' entries were fetched when they were generated.
-        if (picker.phase == QuiescencePhase::QuietChecks) prefetchQuiescenceChild(board, move);
+        if (picker.phase == QuiescencePhase::QuietChecks) prefetchChildEvaluation(board, move);
         int checkHint = -1;
         // Delta pruning: in a null window, a capture that cannot reach alpha even with a
         // margin is skipped unless it checks or is dangerous.
@@ -169,7 +169,7 @@ int quiesceEvasions(SearchContext& context, int alpha, int beta, int checkDepth,
 
     if (!generated) generateEvasions(board, evasions);
     // As for captures: every child's evaluation entry is fetched before the ordering.
-    for (Move* move = evasions; *move != 0; ++move) prefetchQuiescenceChild(board, *move);
+    for (Move* move = evasions; *move != 0; ++move) prefetchChildEvaluation(board, *move);
     orderQuiescenceEvasions(context, evasions);
     UndoRecord undo;
     saveState(context, undo);

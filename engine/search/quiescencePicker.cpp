@@ -1,11 +1,10 @@
 // The quiescence search's move picker.
 #include "engine/search/quiescencePicker.h"
 
-#include "engine/eval/evaluate.h"
 #include "engine/position/attacks.h"
-#include "engine/position/keys.h"
 #include "engine/position/legality.h"
 #include "engine/position/moveGen.h"
+#include "engine/search/childPrefetch.h"
 #include "engine/search/movePicker.h"
 
 namespace {
@@ -18,7 +17,7 @@ void generateCaptureList(QuiescencePicker& picker) {
         picker.keys[i] = int16_t(captureKey(board, picker.moves[i]));
         // Every child starts with its evaluation: the entries are fetched together, and the
         // first child's has the ordering's time to arrive.
-        prefetchEvaluation(keyAfterMove(board, picker.moves[i]));
+        prefetchChildEvaluation(board, picker.moves[i]);
     }
     sortMovesByKey(picker.moves, picker.keys, count);
     picker.current = 0;
