@@ -1,9 +1,6 @@
 #include "launcher/leafwrightDialog.h"
 
 #include <cstdio>
-#include <cstring>
-
-#include "platform/programStart.h"
 
 namespace {
 
@@ -53,14 +50,24 @@ void updateCreateButton(Dialog& dialog, const Leafwright& leafwright) {
     enableItem(dialog, CreateButton, !leafwright.pgnPath.empty() && !leafwright.outputFolder.empty());
 }
 
-void startBindwell(Leafwright& leafwright, int plyLimit) {
+void keepDrawn(void* dialog) { keepDialogDrawn(*static_cast<Dialog*>(dialog)); }
+
+// Runs Bindwell while a message window says so, then shows its result there; a terminal gets
+// what Bindwell printed as well, on standard output after a success, else on standard error.
+void createBook(Dialog& dialog, Leafwright& leafwright, int plyLimit) {
     leafwright.started = bookCommand(leafwright.bindwellPath, plyLimit, leafwright.outputFolder, leafwright.pgnPath);
-    ProgramStart start = startProgram(leafwright.started.arguments);
-    leafwright.startedPid = start.pid;
-    // The dialog closes either way; the reason a book does not appear is worth a line.
-    if (start.pid < 0)
-        std::fprintf(stderr, "Leafwright: cannot start %s: %s\n", leafwright.bindwellPath.c_str(),
-                     std::strerror(start.error));
+    std::string progress =
+        "Bindwell is creating " + leafwright.outputFolder + "/" + BookFileName + " from " + leafwright.pgnPath + " ...";
+    showMessage(dialog, MessageKind::Progress, ProgressTitle, progress.c_str());
+    leafwright.run = runBindwell(leafwright.started, keepDrawn, &dialog);
+    BindwellReport report = reportBindwellRun(leafwright.run, leafwright.bindwellPath);
+    leafwright.bookMade = report.succeeded;
+    FILE* terminal = report.succeeded ? stdout : stderr;
+    std::fputs(leafwright.run.output.c_str(), terminal);
+    if (!report.ownWords.empty()) std::fprintf(terminal, "Leafwright: %s\n", report.ownWords.c_str());
+    std::fflush(terminal);
+    showMessage(dialog, report.succeeded ? MessageKind::Information : MessageKind::Error,
+                report.succeeded ? CreatedTitle : FailedTitle, report.text.c_str());
 }
 
 }  // namespace
@@ -94,7 +101,7 @@ bool leafwrightProcedure(Dialog& dialog, DialogMessage message, int id) {
                     updateCreateButton(dialog, leafwright);
                     return true;
                 case CreateButton:
-                    startBindwell(leafwright, comboSelection(dialog, PlyLimitBox) + 1);
+                    createBook(dialog, leafwright, comboSelection(dialog, PlyLimitBox) + 1);
                     endDialog(dialog, IdOk);
                     return true;
                 case CancelButton:

@@ -1,10 +1,11 @@
-// Leafwright's dialog: a PGN file, an output folder and a ply limit, then Bindwell starts.
+// Leafwright's dialog: a PGN file, an output folder and a ply limit, then Bindwell runs and a
+// message window tells how it went.
 #pragma once
 #include <string>
 
+#include "launcher/bindwellRun.h"
 #include "launcher/bookCommand.h"
 #include "platform/dialog/dialog.h"
-#include "platform/programStart.h"
 
 constexpr int InputButton = 1001;
 constexpr int OutputButton = 1002;
@@ -16,13 +17,18 @@ constexpr int CancelButton = IdCancel;
 constexpr int PlyLimitEntries = 99;
 constexpr int DefaultPlyLimitEntry = 49;  // 50 plies
 
+constexpr const char* ProgressTitle = "Leafwright: Creating the Opening Book";
+constexpr const char* CreatedTitle = "Leafwright: Opening Book Created";
+constexpr const char* FailedTitle = "Leafwright: No Opening Book";
+
 // The procedure's own record, the dialog's context.
 struct Leafwright {
     std::string pgnPath;
     std::string outputFolder;
     std::string bindwellPath;  // the program started by the create button
     BookCommand started;       // what the create button started, empty before
-    ProgramId startedPid = -1;
+    BindwellRun run;           // how it went
+    bool bookMade = false;     // Bindwell ran and reported success
 };
 
 const DialogTemplate& leafwrightTemplate();

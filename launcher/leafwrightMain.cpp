@@ -1,4 +1,4 @@
-// Leafwright: the dialog that collects a PGN file, an output folder and a ply limit and starts
+// Leafwright: the dialog that collects a PGN file, an output folder and a ply limit and runs
 // Bindwell, the book compiler beside it, to write Quillon.dat into that folder.
 #include "launcher/leafwrightDialog.h"
 #include "platform/dialog/dialogWindow.h"
@@ -9,7 +9,8 @@
 int main() {
     Leafwright leafwright;
     leafwright.bindwellPath = std::string(executableDirectory()) + BindwellProgramName;
-    // Whatever the dialog's answer the run succeeded; without a display there was no dialog.
+    // Cancelling is a success; no display, or a book asked for and not made, is a failure.
     int result = runDialog(leafwrightTemplate(), leafwrightProcedure, &leafwright);
-    return result < 0 ? 1 : 0;
+    if (result < 0) return 1;
+    return result == IdOk && !leafwright.bookMade ? 1 : 0;
 }

@@ -16,21 +16,29 @@ void closeIfOpen(int& fd) {
     fd = -1;
 }
 
+bool failedStart(int* startError, int error) {
+    if (startError) *startError = error;
+    return false;
+}
+
 }  // namespace
 
-bool startChildProcess(char* const* argv, const char* directory, ChildProcess* child) {
+bool startChildProcess(char* const* argv, const char* directory, ChildProcess* child, int* startError) {
     *child = ChildProcess{0, -1, -1, -1};
-    if (argv == nullptr || argv[0] == nullptr) return false;
+    if (startError) *startError = 0;
+    if (argv == nullptr || argv[0] == nullptr) return failedStart(startError, EINVAL);
     int input[2], output[2], failure[2];
-    if (pipe2(input, O_CLOEXEC) != 0) return false;
+    if (pipe2(input, O_CLOEXEC) != 0) return failedStart(startError, errno);
     if (pipe2(output, O_CLOEXEC) != 0) {
+        int error = errno;
         close(input[0]), close(input[1]);
-        return false;
+        return failedStart(startError, error);
     }
     // Tells the parent that exec failed: closed by a successful exec, written otherwise.
     if (pipe2(failure, O_CLOEXEC) != 0) {
+        int error = errno;
         close(input[0]), close(input[1]), close(output[0]), close(output[1]);
-        return false;
+        return failedStart(startError, error);
     }
     pid_t pid = fork();
     if (pid == 0) {
@@ -47,12 +55,13 @@ bool startChildProcess(char* const* argv, const char* directory, ChildProcess* c
         (void)ignored;
         _exit(127);
     }
+    int forkError = errno;
     close(input[0]);
     close(output[1]);
     close(failure[1]);
     if (pid < 0) {
         close(input[1]), close(output[0]), close(failure[0]);
-        return false;
+        return failedStart(startError, forkError);
     }
     int error = 0;
     ssize_t got;
@@ -63,7 +72,7 @@ bool startChildProcess(char* const* argv, const char* directory, ChildProcess* c
     if (got > 0) {
         close(input[1]), close(output[0]);
         waitpid(pid, nullptr, 0);
-        return false;
+        return failedStart(startError, error);
     }
     child->pid = pid;
     child->toChild = input[1];
@@ -72,6 +81,8 @@ bool startChildProcess(char* const* argv, const char* directory, ChildProcess* c
     return true;
 }
 
+void closeChildInput(ChildProcess* child) { closeIfOpen(child->toChild); }
+
 bool childHasEnded(const ChildProcess* child) {
     if (child->pid <= 0) return true;
     siginfo_t info{};
@@ -79,22 +90,37 @@ bool childHasEnded(const ChildProcess* child) {
     return info.si_pid != 0;
 }
 
-void endChildProcess(ChildProcess* child, int waitMs) {
+int endChildProcess(ChildProcess* child, int waitMs) {
     closeIfOpen(child->toChild);
     closeIfOpen(child->fromChild);
+    int status = 0;
+    bool collected = false;
     if (child->pid > 0) {
-        bool ended = false;
-        for (int waited = 0; !ended; waited += 10) {
-            ended = waitpid(child->pid, nullptr, WNOHANG) != 0;
-            if (ended || waited >= waitMs) break;
-            timespec pause{0, 10 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
-        }
-        if (!ended) {
-            kill(child->pid, SIGKILL);
-            waitpid(child->pid, nullptr, 0);
+        if (waitMs < 0) {
+            pid_t got;
+            do {
+                got = waitpid(child->pid, &status, 0);
+            } while (got < 0 && errno == EINTR);
+            collected = got == child->pid;
+        } else {
+            bool ended = false;
+            for (int waited = 0; !ended; waited += 10) {
+                pid_t got = waitpid(child->pid, &status, WNOHANG);
+                ended = got != 0;
+                collected = got == child->pid;
+                if (ended || waited >= waitMs) break;
+                timespec pause{0, 10 * 1000 * 1000};
+                nanosleep(&pause, nullptr);
+            }
+            if (!ended) {
+                kill(child->pid, SIGKILL);
+                collected = waitpid(child->pid, &status, 0) == child->pid;
+            }
         }
     }
     closeIfOpen(child->endedFd);
     *child = ChildProcess{0, -1, -1, -1};
+    if (!collected) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }

@@ -12,12 +12,17 @@ struct ChildProcess {
 // Starts argv[0] (searched along PATH when it holds no "/") with argv as its arguments and
 // directory (or the current one when null or empty) as its current directory. Our own pipe
 // ends are not inherited by the child, and the signals this process ignores are restored to
-// their defaults in it. Answers false, with nothing left open, when the program could not run.
-bool startChildProcess(char* const* argv, const char* directory, ChildProcess* child);
+// their defaults in it. Answers false, with nothing left open, when the program could not run;
+// startError, when given, then receives the reason as an errno value (0 after a success).
+bool startChildProcess(char* const* argv, const char* directory, ChildProcess* child, int* startError = nullptr);
+
+// Closes the child's standard input: it reads the end of input from then on.
+void closeChildInput(ChildProcess* child);
 
 // Whether the child has ended (without collecting its status).
 bool childHasEnded(const ChildProcess* child);
 
-// Closes our pipe ends, waits up to waitMs for the child's end, kills it if it is still there,
-// collects it, and clears the record.
-void endChildProcess(ChildProcess* child, int waitMs);
+// Closes our pipe ends, waits up to waitMs (no limit when negative) for the child's end, kills
+// it if it is still there, collects it, and clears the record. Answers the child's exit code,
+// 128 + the number of the signal that ended it, or -1 when there was no child.
+int endChildProcess(ChildProcess* child, int waitMs);

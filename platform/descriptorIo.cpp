@@ -1,4 +1,5 @@
-// Byte-wise interruptible reads, whole writes, waiting on several descriptors.
+// Byte-wise interruptible reads, reads of what has arrived, whole writes, waiting on several
+// descriptors.
 #include "platform/descriptorIo.h"
 
 #include <errno.h>
@@ -50,6 +51,15 @@ int readByteUnlessStopped(int fd, int stopFd, char* byte) {
         ssize_t got = read(fd, byte, 1);
         if (got == 1) return 1;
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        return 0;
+    }
+}
+
+size_t readSome(int fd, char* buffer, size_t capacity) {
+    for (;;) {
+        ssize_t got = read(fd, buffer, capacity);
+        if (got > 0) return size_t(got);
+        if (got < 0 && errno == EINTR) continue;
         return 0;
     }
 }

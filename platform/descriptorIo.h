@@ -1,5 +1,5 @@
-// Byte-wise reads that another thread can interrupt, whole writes, and waiting on several
-// descriptors at once.
+// Byte-wise reads that another thread can interrupt, reads of what has arrived, whole writes,
+// and waiting on several descriptors at once.
 #pragma once
 #include <cstddef>
 
@@ -17,6 +17,10 @@ void closeWakePipe(WakePipe* wake);
 // Reads one byte from fd unless stopFd becomes readable first (stopFd may be -1).
 // Answers 1 for a byte, 0 for the end of input or a failed read, -1 when stopped.
 int readByteUnlessStopped(int fd, int stopFd, char* byte);
+
+// Reads what has arrived, up to capacity bytes, waiting for the first one. Answers the count,
+// or 0 for the end of input or a failed read.
+size_t readSome(int fd, char* buffer, size_t capacity);
 
 // Writes all bytes (a peer that went away is a failure, not a signal). Answers success.
 bool writeAll(int fd, const char* data, size_t length);

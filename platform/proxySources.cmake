@@ -1,5 +1,6 @@
 # Platform services of Pagewick: child programs on pipes, TCP links, interruptible byte reads,
-# the debugger output channel, the program's own directory.
+# the debugger output channel, the program's own directory. Leafwright runs Bindwell through
+# the child programs and byte reads.
 set(proxyPlatformSources
   ${CMAKE_SOURCE_DIR}/platform/commandSplit.cpp
   ${CMAKE_SOURCE_DIR}/platform/childProcess.cpp

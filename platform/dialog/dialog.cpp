@@ -119,6 +119,15 @@ bool chooseFolder(Dialog& dialog, const char* title, std::string& path) {
     return scriptedChoice(dialog, path);
 }
 
+void showMessage(Dialog& dialog, MessageKind kind, const char* title, const char* text) {
+    dialog.messages.push_back(ShownMessage{kind, title, text});
+    if (dialog.window) windowShowMessage(dialog.window, kind, title, text);
+}
+
+void keepDialogDrawn(Dialog& dialog) {
+    if (dialog.window) windowKeepDrawn(dialog.window);
+}
+
 void clickButton(Dialog& dialog, int id) {
     const DialogControl* control = findControl(dialog, id);
     if (!control || control->item.kind != ControlKind::Button || !control->enabled) return;

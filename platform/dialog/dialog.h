@@ -34,6 +34,15 @@ struct DialogControl {
 
 struct DialogWindow;  // the toolkit's side, owned by the dialog runner
 
+enum class MessageKind { Progress, Information, Error };
+
+// What a message window over the dialog showed.
+struct ShownMessage {
+    MessageKind kind;
+    std::string title;
+    std::string text;
+};
+
 struct Dialog {
     std::string title;
     PixelRect frame;    // the whole window on the screen, title bar included
@@ -47,6 +56,8 @@ struct Dialog {
     // Headless file and folder choosers take their answers from here, front first; an
     // empty answer, or none left, is a cancelled chooser.
     std::deque<std::optional<std::string>> scriptedChoices;
+    // Every message window shown, oldest first (headless ones too).
+    std::vector<ShownMessage> messages;
 };
 
 // Lays the template out in pixels with the given base units, without a window.
@@ -74,6 +85,12 @@ void endDialog(Dialog& dialog, int result);
 bool chooseOpenFile(Dialog& dialog, const char* title, const char* filterName, const char* pattern,
                     std::string& path);
 bool chooseFolder(Dialog& dialog, const char* title, std::string& path);
+// A small window over the dialog. A Progress message stays up without buttons while the
+// program works, which calls keepDialogDrawn meanwhile so both windows stay drawn; an
+// Information or Error message replaces it with an OK button and returns once the user has
+// closed it.
+void showMessage(Dialog& dialog, MessageKind kind, const char* title, const char* text);
+void keepDialogDrawn(Dialog& dialog);
 
 // What the user does: a click on an enabled button, an entry picked from a combo box, the
 // close box. Each reaches the procedure as the toolkit would deliver it.

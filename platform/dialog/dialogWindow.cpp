@@ -16,6 +16,8 @@ struct DialogWindow {
     std::vector<std::pair<int, GtkWidget*>> widgets;
     bool updating = false;  // changes made by the procedure send it no commands
     bool looping = false;
+    GtkWidget* message = nullptr;  // the message window over the dialog, while one is up
+    gulong messageHold = 0;        // its close request is refused while it shows progress
 };
 
 namespace {
@@ -146,6 +148,8 @@ GtkWidget* makeControl(DialogWindow* window, const DialogControl& control, std::
     window->widgets.emplace_back(control.item.id, widget);
     return widget;
 }
+
+gboolean holdMessage(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
 
 std::string caseBlindPattern(const char* pattern) {
     std::string glob;
@@ -337,6 +341,47 @@ bool windowChooseFolder(DialogWindow* window, const char* title, std::string& pa
         gtk_file_chooser_dialog_new(title, GTK_WINDOW(window->window), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
                                     "_Cancel", GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
     return runChooser(chooser, path);
+}
+
+void windowShowMessage(DialogWindow* window, MessageKind kind, const char* title, const char* text) {
+    // GTK draws UTF-8 only; a path in another encoding shows with replacement marks.
+    gchar* shown = g_utf8_make_valid(text, -1);
+    GtkMessageType type = kind == MessageKind::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO;
+    if (!window->message) {
+        window->message = gtk_message_dialog_new(GTK_WINDOW(window->window),
+                                                 GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                                 type, GTK_BUTTONS_NONE, "%s", shown);
+        gtk_window_set_position(GTK_WINDOW(window->message), GTK_WIN_POS_CENTER_ON_PARENT);
+    } else {
+        g_object_set(window->message, "message-type", type, "text", shown, nullptr);
+    }
+    g_free(shown);
+    GtkWindow* messageWindow = GTK_WINDOW(window->message);
+    gtk_window_set_title(messageWindow, title);
+    if (kind == MessageKind::Progress) {
+        if (!window->messageHold)
+            window->messageHold = g_signal_connect(window->message, "delete-event", G_CALLBACK(holdMessage), nullptr);
+        gtk_window_set_deletable(messageWindow, FALSE);
+        gtk_widget_show_all(window->message);
+        windowKeepDrawn(window);
+        return;
+    }
+    if (window->messageHold) {
+        g_signal_handler_disconnect(window->message, window->messageHold);
+        window->messageHold = 0;
+    }
+    gtk_window_set_deletable(messageWindow, TRUE);
+    GtkWidget* ok = gtk_dialog_add_button(GTK_DIALOG(window->message), "_OK", GTK_RESPONSE_OK);
+    gtk_dialog_set_default_response(GTK_DIALOG(window->message), GTK_RESPONSE_OK);
+    gtk_widget_show_all(window->message);
+    gtk_widget_grab_focus(ok);
+    gtk_dialog_run(GTK_DIALOG(window->message));
+    gtk_widget_destroy(window->message);
+    window->message = nullptr;
+}
+
+void windowKeepDrawn(DialogWindow*) {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
 void windowClickButton(DialogWindow* window, int id) {

@@ -18,6 +18,8 @@ void windowEnd(DialogWindow* window);
 bool windowChooseOpenFile(DialogWindow* window, const char* title, const char* filterName, const char* pattern,
                           std::string& path);
 bool windowChooseFolder(DialogWindow* window, const char* title, std::string& path);
+void windowShowMessage(DialogWindow* window, MessageKind kind, const char* title, const char* text);
+void windowKeepDrawn(DialogWindow* window);
 void windowClickButton(DialogWindow* window, int id);
 void windowPickComboEntry(DialogWindow* window, int id, int index);
 void windowRequestClose(DialogWindow* window);

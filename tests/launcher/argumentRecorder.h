@@ -20,17 +20,19 @@ inline std::filesystem::path freshDirectory(const char* name) {
     return directory;
 }
 
-// Writes the recorder into directory and answers its path.
-inline std::string makeRecorder(const std::filesystem::path& directory) {
+// Writes the recorder into directory and answers its path; then, shell commands it runs after
+// recording, stands for what Bindwell prints and how it ends.
+inline std::string makeRecorder(const std::filesystem::path& directory, const std::string& then = "") {
     std::filesystem::path program = directory / "Bindwell";
     std::ofstream(program) << "#!/bin/sh\n"
                               "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done > \"$0.tmp\"\n"
-                              "mv \"$0.tmp\" \"$(dirname \"$0\")/arguments\"\n";
+                              "mv \"$0.tmp\" \"$(dirname \"$0\")/arguments\"\n"
+                           << then << "\n";
     setFileMode(program.string(), 0755);
     return program.string();
 }
 
-// Waits for the recorder started as pid and answers the arguments it received.
+// Waits for the recorder started as pid (none when -1) and answers the arguments it received.
 inline std::vector<std::string> recordedArguments(const std::filesystem::path& directory, int pid) {
     if (pid > 0) waitForProcess(pid);
     std::vector<std::string> arguments;

@@ -1,9 +1,11 @@
 // Leafwright's dialog procedure driven headless through the dialog layer: the template laid out
-// in pixels, the opened dialog, the create button's rule, the choosers, and the Bindwell
-// command with the arguments a real started process receives.
+// in pixels, the opened dialog, the create button's rule, the choosers, the Bindwell command
+// with the arguments a real started process receives, and the message that tells the user how
+// a real process ran.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -212,7 +214,8 @@ TEST(LeafwrightDialog, CreateStartsBindwellWithWholeArguments) {
         BookCommand shown = leafwright.started;
         shown.arguments[0] = BindwellProgramName;
         EXPECT_EQ(bookCommandText(shown), c.text);
-        std::vector<std::string> received = argumentRecorder::recordedArguments(directory, leafwright.startedPid);
+        EXPECT_EQ(leafwright.run.exitCode, 0);  // it has ended when the dialog closes
+        std::vector<std::string> received = argumentRecorder::recordedArguments(directory, -1);
         EXPECT_EQ(received, std::vector<std::string>(leafwright.started.arguments.begin() + 1,
                                                      leafwright.started.arguments.end()));
     }
@@ -229,7 +232,74 @@ TEST(LeafwrightDialog, AMissingBindwellStillClosesTheDialog) {
     clickButton(dialog, CreateButton);
     EXPECT_TRUE(dialog.ended);
     EXPECT_EQ(dialog.result, IdOk);
-    EXPECT_EQ(leafwright.startedPid, -1);
+    EXPECT_FALSE(leafwright.run.started);
+    EXPECT_FALSE(leafwright.bookMade);
+}
+
+// What a finished Bindwell leaves: the message window's kind and text, and the same words on
+// the terminal, on standard output after a success and on standard error after a failure.
+TEST(LeafwrightDialog, TellsHowBindwellEnded) {
+    std::filesystem::path directory = argumentRecorder::freshDirectory("leafwrightReportTest");
+    const std::string summary = "Bindwell: 3 games read, 3 used, 0 skipped; 41 positions, 42 records written to /b/Quillon.dat";
+    const std::string notExecutable = (directory / "not executable").string();
+    { std::ofstream(notExecutable) << "#!/bin/sh\n"; }
+    struct Case {
+        const char* name;
+        std::string then;     // the stand-in's last commands; empty program: use path
+        std::string path;     // a program that is not the stand-in
+        bool made;
+        std::string text;     // the message window's text
+        std::string out, err; // the terminal
+    } cases[] = {
+        {"summary", "echo 'Bindwell: skipped game 2: illegal move Nf9' >&2; echo '" + summary + "'", "", true, summary,
+         "Bindwell: skipped game 2: illegal move Nf9\n" + summary + "\n", ""},
+        {"summary without a line end", "printf '%s' '" + summary + "'", "", true, summary, summary, ""},
+        {"more output than a pipe holds", "head -c 300000 /dev/zero | tr '\\0' x >&2; echo >&2; echo '" + summary + "'",
+         "", true, summary, std::string(300000, 'x') + "\n" + summary + "\n", ""},
+        {"silent success", "exit 0", "", true, "Bindwell ended without printing a summary",
+         "Leafwright: Bindwell ended without printing a summary\n", ""},
+        {"error", "echo 'Bindwell: cannot read /g/open.pgn: No such file or directory' >&2; exit 1", "", false,
+         "Bindwell: cannot read /g/open.pgn: No such file or directory", "",
+         "Bindwell: cannot read /g/open.pgn: No such file or directory\n"},
+        {"two-line error", "echo 'Bindwell: unknown option -x' >&2; echo 'usage: Bindwell' >&2; exit 2", "", false,
+         "Bindwell: unknown option -x\nusage: Bindwell", "", "Bindwell: unknown option -x\nusage: Bindwell\n"},
+        {"silent failure", "exit 3", "", false, "Bindwell failed with exit code 3", "",
+         "Leafwright: Bindwell failed with exit code 3\n"},
+        {"killed", "echo 'Bindwell: 10% read' >&2; kill -KILL $$", "", false,
+         "Bindwell: 10% read\nBindwell was ended by signal 9", "", "Bindwell: 10% read\nLeafwright: Bindwell was ended by signal 9\n"},
+        {"missing", "", "/nonexistent/Bindwell", false,
+         "Bindwell could not be started: /nonexistent/Bindwell: No such file or directory", "",
+         "Leafwright: Bindwell could not be started: /nonexistent/Bindwell: No such file or directory\n"},
+        {"not executable", "", notExecutable, false,
+         "Bindwell could not be started: " + notExecutable + ": Permission denied", "",
+         "Leafwright: Bindwell could not be started: " + notExecutable + ": Permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Leafwright leafwright;
+        leafwright.bindwellPath = c.path.empty() ? argumentRecorder::makeRecorder(directory, c.then) : c.path;
+        Dialog dialog = openedDialog(leafwright);
+        dialog.scriptedChoices = {"/g/open.pgn", "/b"};
+        clickButton(dialog, InputButton);
+        clickButton(dialog, OutputButton);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        clickButton(dialog, CreateButton);
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(dialog.ended);
+        EXPECT_EQ(leafwright.bookMade, c.made);
+        ASSERT_EQ(dialog.messages.size(), 2u);
+        EXPECT_EQ(dialog.messages[0].kind, MessageKind::Progress);
+        EXPECT_EQ(dialog.messages[0].title, ProgressTitle);
+        EXPECT_EQ(dialog.messages[0].text, "Bindwell is creating /b/Quillon.dat from /g/open.pgn ...");
+        EXPECT_EQ(dialog.messages[1].kind, c.made ? MessageKind::Information : MessageKind::Error);
+        EXPECT_EQ(dialog.messages[1].title, c.made ? CreatedTitle : FailedTitle);
+        EXPECT_EQ(dialog.messages[1].text, c.text);
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(err, c.err);
+    }
+    std::filesystem::remove_all(directory);
 }
 
 }  // namespace

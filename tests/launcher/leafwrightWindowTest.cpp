@@ -1,6 +1,7 @@
 // Leafwright's dialog on a real GTK display (run under xvfb-run): the widgets stand where the
 // template puts them with the procedure's texts and states, a screenshot shows them drawn, GTK's
-// own file and folder choosers feed the paths, and the create button starts a real process.
+// own file and folder choosers feed the paths, and the create button starts a real process
+// while a message window over the dialog says so, then shows what the process printed.
 // Argument: where to save the screenshot.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -141,6 +142,42 @@ void answerNextChooser(ChooserAnswer& answer) {
     }, &answer);
 }
 
+// What the message windows over the dialog showed, seen the way a user sees them.
+struct MessageWatch {
+    struct Seen {
+        std::string title, text;
+        bool modal, overTheDialog, closable, hasOk;
+    };
+    std::vector<Seen> seen;  // one entry per change of title or text
+};
+
+// Watches the message windows that come up and presses OK on the one that offers it.
+void watchMessages(MessageWatch& watch) {
+    g_timeout_add(20, [](gpointer data) -> gboolean {
+        auto& watch = *static_cast<MessageWatch*>(data);
+        GtkWidget* message = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next)
+            if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
+                message = GTK_WIDGET(item->data);
+        g_list_free(windows);
+        if (!message) return G_SOURCE_CONTINUE;
+        gchar* text = nullptr;
+        g_object_get(message, "text", &text, nullptr);
+        GtkWindow* window = GTK_WINDOW(message);
+        GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(message), GTK_RESPONSE_OK);
+        MessageWatch::Seen now{gtk_window_get_title(window), text ? text : "", gtk_window_get_modal(window) != 0,
+                               gtk_window_get_transient_for(window) == GTK_WINDOW(dialogWindow()),
+                               gtk_window_get_deletable(window) != 0, ok != nullptr};
+        g_free(text);
+        if (watch.seen.empty() || watch.seen.back().title != now.title || watch.seen.back().text != now.text)
+            watch.seen.push_back(now);
+        if (!ok) return G_SOURCE_CONTINUE;
+        gtk_button_clicked(GTK_BUTTON(ok));
+        return G_SOURCE_REMOVE;
+    }, &watch);
+}
+
 TEST(LeafwrightWindow, ShowsTheTemplateChoosesThroughGtkAndStartsBindwell) {
     std::filesystem::path directory = argumentRecorder::freshDirectory("leafwrightWindowTest");
     std::filesystem::create_directories(directory / "chess games");
@@ -150,7 +187,10 @@ TEST(LeafwrightWindow, ShowsTheTemplateChoosesThroughGtkAndStartsBindwell) {
     { std::ofstream(pgn) << "[Event \"x\"]\n\n1. e4 e5 1-0\n"; }
 
     Leafwright leafwright;
-    leafwright.bindwellPath = argumentRecorder::makeRecorder(directory);
+    // A Bindwell that takes its time, so that the window saying it works can be seen.
+    const std::string summary = "Bindwell: 1 games read, 1 used, 0 skipped; 3 positions, 4 records written";
+    leafwright.bindwellPath = argumentRecorder::makeRecorder(directory, "sleep 1; echo '" + summary + "'");
+    MessageWatch messages;
     ChooserAnswer fileAnswer, cancelAnswer, folderAnswer;
     fileAnswer.path = pgn;
     folderAnswer.path = folder;
@@ -221,12 +261,27 @@ TEST(LeafwrightWindow, ShowsTheTemplateChoosesThroughGtkAndStartsBindwell) {
 
         pickComboEntry(dialog, PlyLimitBox, 0);
         EXPECT_EQ(comboSelection(dialog, PlyLimitBox), 0);
+        watchMessages(messages);
         clickButton(dialog, CreateButton);
     };
     int result = runDialog(leafwrightTemplate(), scenarioProcedure, &leafwright);
     ASSERT_EQ(result, IdOk);
     std::vector<std::string> expected{"-1", "-o" + folder + "/Quillon.dat", pgn};
-    EXPECT_EQ(argumentRecorder::recordedArguments(directory, leafwright.startedPid), expected);
+    EXPECT_EQ(argumentRecorder::recordedArguments(directory, -1), expected);
+    // First the note while Bindwell works, which cannot be closed; then its summary with OK.
+    ASSERT_EQ(messages.seen.size(), 2u);
+    EXPECT_EQ(messages.seen[0].title, ProgressTitle);
+    EXPECT_EQ(messages.seen[0].text, "Bindwell is creating " + folder + "/Quillon.dat from " + pgn + " ...");
+    EXPECT_FALSE(messages.seen[0].closable);
+    EXPECT_FALSE(messages.seen[0].hasOk);
+    EXPECT_EQ(messages.seen[1].title, CreatedTitle);
+    EXPECT_EQ(messages.seen[1].text, summary);
+    EXPECT_TRUE(messages.seen[1].closable);
+    for (const MessageWatch::Seen& seen : messages.seen) {
+        EXPECT_TRUE(seen.modal) << seen.title;
+        EXPECT_TRUE(seen.overTheDialog) << seen.title;
+    }
+    EXPECT_TRUE(leafwright.bookMade);
     std::filesystem::remove_all(directory);
 }
 
