@@ -78,3 +78,15 @@ pressCreate() {
   focusLeafwright
   xdotool key Tab space
 }
+
+# The window that tells how Bindwell ended: "Leafwright: Opening Book Created" or
+# "Leafwright: No Opening Book". waitMessage TITLE sets messageWindow; closeMessage presses OK.
+waitMessage() {
+  messageWindow=$(waitWindow "$1") || return 1
+}
+
+closeMessage() {
+  xdotool windowfocus --sync "$messageWindow"
+  sleep 0.3
+  xdotool key Return
+}

@@ -352,12 +352,18 @@ void windowShowMessage(DialogWindow* window, MessageKind kind, const char* title
                                                  GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                                  type, GTK_BUTTONS_NONE, "%s", shown);
         gtk_window_set_position(GTK_WINDOW(window->message), GTK_WIN_POS_CENTER_ON_PARENT);
+        // Its own title bar, as the dialog has: the title says how things went.
+        GtkWidget* header = gtk_header_bar_new();
+        gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(header), TRUE);
+        gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(header), "menu:close");
+        gtk_window_set_titlebar(GTK_WINDOW(window->message), header);
     } else {
         g_object_set(window->message, "message-type", type, "text", shown, nullptr);
     }
     g_free(shown);
     GtkWindow* messageWindow = GTK_WINDOW(window->message);
     gtk_window_set_title(messageWindow, title);
+    gtk_header_bar_set_title(GTK_HEADER_BAR(gtk_window_get_titlebar(messageWindow)), title);
     if (kind == MessageKind::Progress) {
         if (!window->messageHold)
             window->messageHold = g_signal_connect(window->message, "delete-event", G_CALLBACK(holdMessage), nullptr);
