@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes a screenshot of Leafwright's dialog under Xvfb, with a PGN file, an output folder and a
-# ply limit chosen, then cancels it. Needs xvfb, xauth, xdotool and ImageMagick's import.
+# Takes a screenshot of Leafwright's dialog under Xvfb, with a PGN file and an output folder
+# chosen and the ply limit left at its default, then cancels it. Needs xvfb, xauth, xdotool and ImageMagick's import.
 # Usage: launcher/screenshot.sh [OUTPUT_PNG] [BIN_DIR]   (defaults: docs/leafwright.png build/bin)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +19,6 @@ cp "$root/tests/data/pgn/kasparov-deep-blue-1997.pgn" "$work/games/deep blue 199
 startLeafwright "$binDir"
 chooseInputFile "$work/games/deep blue 1997.pgn"
 chooseOutputFolder "$work/books"
-pickPlyLimit 20
 focusLeafwright
 sleep 0.5
 mkdir -p "$(dirname "$output")"
