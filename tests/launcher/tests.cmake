@@ -1,6 +1,8 @@
-# Leafwright: the dialog procedure headless through the dialog layer; the real GTK dialog under
-# Xvfb (controls, screenshot, choosers); a book made end to end through the real program driven
-# with xdotool, and Bindwell. The X tests take turns, each on its own display numbers.
+# Leafwright: the dialog procedure headless through the dialog layer, with stand-ins for
+# Bindwell; the real GTK dialog under Xvfb (controls, screenshot, choosers, message windows);
+# books made end to end through the real program driven with xdotool, and Bindwell, with the
+# message window for a made book and for failures. The X tests take turns, each on its own
+# display numbers.
 set(launcherTestDir ${CMAKE_CURRENT_LIST_DIR})
 add_executable(leafwrightDialogTest ${launcherTestDir}/leafwrightDialogTest.cpp)
 target_include_directories(leafwrightDialogTest PRIVATE ${CMAKE_SOURCE_DIR})
@@ -17,4 +19,6 @@ add_test(NAME leafwrightEndToEnd
           ${CMAKE_CURRENT_SOURCE_DIR}/data/pgn/kasparov-deep-blue-1997.pgn)
 set_tests_properties(leafwrightWindow leafwrightEndToEnd PROPERTIES
   TIMEOUT 120 RESOURCE_LOCK xDisplay ENVIRONMENT GSETTINGS_BACKEND=memory)
+# Three runs of the dialog, each typing two paths into the choosers.
+set_tests_properties(leafwrightEndToEnd PROPERTIES TIMEOUT 240)
 add_dependencies(leafwrightWindowTest Leafwright Bindwell)
