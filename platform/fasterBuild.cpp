@@ -8,9 +8,19 @@
 
 #include "platform/processorLevel.h"
 
+namespace {
+
+bool environmentSets(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != 0;
+}
+
+}  // namespace
+
 void startFasterBuild(char** args) {
-    const char* forced = std::getenv("QUILLON_BASELINE");
-    if ((forced != nullptr && forced[0] != 0) || !processorRunsV3()) return;
+    if (environmentSets("QUILLON_BASELINE")) return;
+    // The tests force the level both ways, so that the hand-over is tested on every host.
+    if (!environmentSets("QUILLON_ASSUME_V3") && !processorRunsV3()) return;
     char path[4096];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path);
     if (length <= 0 || size_t(length) + sizeof FasterBuildSuffix > sizeof path) return;

@@ -10,4 +10,5 @@ constexpr const char FasterBuildSuffix[] = "-x86-64-v3";
 // does not set QUILLON_BASELINE, and the running program's file with FasterBuildSuffix appended
 // is there, replaces this process by that program with the same arguments (same process, same
 // standard streams). Returns when any of that fails: the baseline program then runs itself.
+// QUILLON_ASSUME_V3 (for tests) takes any processor for an x86-64-v3 one.
 void startFasterBuild(char** args);

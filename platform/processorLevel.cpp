@@ -4,26 +4,64 @@
 #if defined(__x86_64__)
 #include <cpuid.h>
 
+namespace {
+
+// Where cpuid reports a feature: leaf 1 ECX, leaf 7 EBX, or extended leaf 0x80000001 ECX.
+enum CpuidWord { Leaf1Ecx, Leaf7Ebx, ExtendedEcx, CpuidWordCount };
+
+struct FeatureBit {
+    const char* kernelFlag;
+    CpuidWord word;
+    unsigned bit;
+};
+
 // Read from the processor itself rather than through a compiler's level test, which not every
-// compiler offers: the x86-64-v3 features (with those of v2 below them), and the operating
-// system's saving of the AVX registers.
-bool processorRunsV3() {
+// compiler offers. The kernel names LZCNT "abm" and SSE3 "pni".
+constexpr FeatureBit V3Features[V3FeatureCount] = {
+    {"pni", Leaf1Ecx, 0},      {"ssse3", Leaf1Ecx, 9},     {"fma", Leaf1Ecx, 12},
+    {"cx16", Leaf1Ecx, 13},    {"sse4_1", Leaf1Ecx, 19},   {"sse4_2", Leaf1Ecx, 20},
+    {"movbe", Leaf1Ecx, 22},   {"popcnt", Leaf1Ecx, 23},   {"xsave", Leaf1Ecx, 26},
+    {"avx", Leaf1Ecx, 28},     {"f16c", Leaf1Ecx, 29},     {"bmi1", Leaf7Ebx, 3},
+    {"avx2", Leaf7Ebx, 5},     {"bmi2", Leaf7Ebx, 8},      {"lahf_lm", ExtendedEcx, 0},
+    {"abm", ExtendedEcx, 5},
+};
+
+void readCpuidWords(unsigned (&words)[CpuidWordCount]) {
     unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
-    // SSE3, SSSE3, FMA, CMPXCHG16B, SSE4.1, SSE4.2, MOVBE, POPCNT, XSAVE, OSXSAVE, AVX, F16C.
-    constexpr unsigned Leaf1 = 1u << 0 | 1u << 9 | 1u << 12 | 1u << 13 | 1u << 19 | 1u << 20 | 1u << 22 |
-                               1u << 23 | 1u << 26 | 1u << 27 | 1u << 28 | 1u << 29;
-    if ((c & Leaf1) != Leaf1) return false;
+    words[Leaf1Ecx] = __get_cpuid(1, &a, &b, &c, &d) ? c : 0;
+    words[Leaf7Ebx] = __get_cpuid_count(7, 0, &a, &b, &c, &d) ? b : 0;
+    words[ExtendedEcx] = __get_cpuid(0x80000001u, &a, &b, &c, &d) ? c : 0;
+}
+
+// The operating system has enabled XSAVE (OSXSAVE) and saves the SSE and AVX state.
+bool systemSavesAvxState(unsigned leaf1Ecx) {
+    if ((leaf1Ecx & 1u << 27) == 0) return false;
     unsigned low = 0, high = 0;
     __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    if ((low & 6u) != 6u) return false;  // SSE and AVX state
-    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
-    constexpr unsigned Leaf7 = 1u << 3 | 1u << 5 | 1u << 8;  // BMI1, AVX2, BMI2
-    if ((b & Leaf7) != Leaf7) return false;
-    if (!__get_cpuid(0x80000001u, &a, &b, &c, &d)) return false;
-    constexpr unsigned Extended = 1u << 0 | 1u << 5;  // LAHF/SAHF, LZCNT
-    return (c & Extended) == Extended;
+    return (low & 6u) == 6u;
+}
+
+}  // namespace
+
+void readV3Features(ProcessorFeature (&features)[V3FeatureCount]) {
+    unsigned words[CpuidWordCount];
+    readCpuidWords(words);
+    for (int i = 0; i < V3FeatureCount; ++i)
+        features[i] = {V3Features[i].kernelFlag, (words[V3Features[i].word] >> V3Features[i].bit & 1u) != 0};
+}
+
+bool processorRunsV3() {
+    ProcessorFeature features[V3FeatureCount];
+    readV3Features(features);
+    for (const ProcessorFeature& feature : features)
+        if (!feature.present) return false;
+    unsigned words[CpuidWordCount];
+    readCpuidWords(words);
+    return systemSavesAvxState(words[Leaf1Ecx]);
 }
 #else
+void readV3Features(ProcessorFeature (&features)[V3FeatureCount]) {
+    for (ProcessorFeature& feature : features) feature = {"", false};
+}
 bool processorRunsV3() { return false; }
 #endif

@@ -4,7 +4,7 @@
 # banner and, after "new" and "go", play a legal first move from the default book (no thinking
 # line follows it although "post" is on). Then Bindwell, by its command, makes a sound book.
 #
-# Usage: installTest.sh BUILD_DIR PGN_DIR
+# Usage: installTest.sh BUILD_DIR PGN_DIR PROCESSOR_LEVEL_PROBE
 set -u
 buildDir="$(cd "$1" && pwd)"
 pgnDir="$(cd "$2" && pwd)"
@@ -23,22 +23,25 @@ fi
 programDir="$prefix/lib/games/quillon"
 for file in MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon MP-x64-Inert---Quillon \
             SP-x64-Passive-Quillon SP-x64-Inert---Quillon Bindwell quillon-tool-active \
-            quillon-tool-passive quillon-tool-inert quillon-tool-active-mp Pagewick Leafwright; do
+            quillon-tool-passive quillon-tool-inert quillon-tool-active-mp Pagewick; do
     [[ -x "$programDir/$file" ]] || fail "$programDir/$file is not an installed program"
 done
-[[ -s "$programDir/Quillon.dat" ]] || fail "no default book in $programDir"
-# The x86-64-v3 twins, when the build made them, lie beside their programs, and an engine
-# started on such a processor runs its twin.
-twinsRun=0
-if [[ -x "$buildDir/bin/SP-x64-Active--Quillon-x86-64-v3" ]]; then
-    for file in MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon MP-x64-Inert---Quillon \
-                SP-x64-Passive-Quillon SP-x64-Inert---Quillon quillon-tool-active quillon-tool-passive \
-                quillon-tool-inert quillon-tool-active-mp; do
-        [[ -x "$programDir/$file-x86-64-v3" ]] || fail "$programDir/$file-x86-64-v3 is not an installed program"
-    done
-    source "$(dirname "$0")/../support/processorRunsV3.sh"
-    twinsRun=$processorRunsV3
+# Leafwright is built where GTK 3 is.
+if [[ -x "$buildDir/bin/Leafwright" ]]; then
+    [[ -x "$programDir/Leafwright" ]] || fail "$programDir/Leafwright is not an installed program"
 fi
+[[ -s "$programDir/Quillon.dat" ]] || fail "no default book in $programDir"
+# The x86-64-v3 twins that the build made lie beside their programs, and an engine started on
+# such a processor runs its twin.
+twinsRun=0
+"$3" > /dev/null && twinsRun=1
+for file in MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon MP-x64-Inert---Quillon \
+            SP-x64-Passive-Quillon SP-x64-Inert---Quillon quillon-tool-active quillon-tool-passive \
+            quillon-tool-inert quillon-tool-active-mp; do
+    if [[ -x "$buildDir/bin/$file-x86-64-v3" ]]; then
+        [[ -x "$programDir/$file-x86-64-v3" ]] || fail "$programDir/$file-x86-64-v3 is not an installed program"
+    fi
+done
 for file in README.md LICENSE copyright; do
     [[ -s "$prefix/share/doc/quillon/$file" ]] || fail "no $file in $prefix/share/doc/quillon"
 done
@@ -96,7 +99,10 @@ playFirstMove() {
     wait "$pid" 2> /dev/null
     cd "$work" || return
     [[ "$banner" == "Quillon: 5.4A "* ]] || fail "$command: first line '$banner' is not the banner"
-    if [[ $twinsRun -eq 1 && ( "$file" != "$programDir/"* || "$file" != *-x86-64-v3 ) ]]; then
+    local build
+    build="$(sed -n 's/^build=//p' "$prefix/games/$command")"
+    if [[ $twinsRun -eq 1 && -x "$programDir/$build-x86-64-v3" &&
+          ( "$file" != "$programDir/"* || "$file" != *-x86-64-v3 ) ]]; then
         fail "$command runs '$file', not its x86-64-v3 twin in $programDir"
     fi
     [[ -n "$move" ]] || { fail "$command played no move"; return; }
