@@ -6,6 +6,9 @@
 #   PREFIX/games/                    quillon, a launcher per build (MP-x64-Active--Quillon ...), bindwell, ...
 #   PREFIX/share/games/plugins/      xboard/NAME.eng and logos/NAME.png
 #   PREFIX/share/doc/quillon/        README.md, LICENSE, copyright
+# Two packages, as Debian splits a program's GUI parts: the engine with everything else, and
+# Leafwright, which alone needs GTK.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME engine)
 set(QUILLON_INSTALL_PROGRAMDIR lib/games/quillon CACHE STRING "Program directory, relative to the prefix")
 set(QUILLON_INSTALL_BINDIR games CACHE STRING "Directory of the commands, relative to the prefix")
 set(QUILLON_INSTALL_PLUGINDIR share/games/plugins CACHE STRING "xboard plugin directory, relative to the prefix")
@@ -23,7 +26,7 @@ set(engineBuilds
   MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
 set(developerTools quillon-tool-active quillon-tool-passive quillon-tool-inert quillon-tool-active-mp)
 set(programs ${engineBuilds} Bindwell)
-foreach(optional ${developerTools} Pagewick Leafwright)
+foreach(optional ${developerTools} Pagewick)
   if(TARGET ${optional})
     list(APPEND programs ${optional})
   endif()
@@ -35,6 +38,9 @@ foreach(program ${engineBuilds} ${developerTools})
   endif()
 endforeach()
 install(TARGETS ${programs} RUNTIME DESTINATION ${QUILLON_INSTALL_PROGRAMDIR})
+if(TARGET Leafwright)
+  install(TARGETS Leafwright RUNTIME DESTINATION ${QUILLON_INSTALL_PROGRAMDIR} COMPONENT leafwright)
+endif()
 
 if(TARGET defaultBook)
   install(FILES ${binDir}/Quillon.dat DESTINATION ${QUILLON_INSTALL_PROGRAMDIR})
@@ -43,23 +49,29 @@ else()
 endif()
 
 # One launcher per build, named as the build, and `quillon`, the default: the multi-threaded
-# Active build, or its single-threaded twin on a machine of one processor, where the
-# multi-threaded builds refuse to start.
+# build of the default style, or its single-threaded twin on a machine of one processor, where
+# the multi-threaded builds refuse to start.
 function(addEngineLauncher launcherName buildName chooseBuild)
   configure_file(${packagingDir}/engineLauncher.sh.in ${packagingBuildDir}/launchers/${launcherName} @ONLY)
   install(PROGRAMS ${packagingBuildDir}/launchers/${launcherName} DESTINATION ${QUILLON_INSTALL_BINDIR})
 endfunction()
-addEngineLauncher(quillon MP-x64-Active--Quillon
-  "if [ \"$processors\" -lt 2 ] 2>/dev/null; then build=SP-x64-Active--Quillon; fi")
+foreach(buildName ${engineBuilds})
+  string(TOUPPER ${buildName} upperName)
+  if(upperName MATCHES "^([MS]P)-X64-${QUILLON_DEFAULT_STYLE}-")
+    set(default${CMAKE_MATCH_1} ${buildName})
+  endif()
+endforeach()
+addEngineLauncher(quillon ${defaultMP}
+  "if [ \"$processors\" -lt 2 ] 2>/dev/null; then build=${defaultSP}; fi")
 foreach(buildName ${engineBuilds})
   addEngineLauncher(${buildName} ${buildName} "")
 endforeach()
 
-# xboard lists an engine from its plugin file: the default and every build but the default's
-# own twin get one. xboard skips a plugin whose command already appears inside its engine
+# xboard lists an engine from its plugin file: `quillon` and every build but the multi-threaded
+# one it starts get one. xboard skips a plugin whose command already appears inside its engine
 # list, so no command may contain another: hence `quillon` beside the capitalised build names.
 foreach(launcherName quillon ${engineBuilds})
-  if(launcherName STREQUAL "MP-x64-Active--Quillon")
+  if(launcherName STREQUAL defaultMP)
     continue()
   endif()
   configure_file(${packagingDir}/xboardPlugin.eng.in ${packagingBuildDir}/plugins/${launcherName}.eng @ONLY)
@@ -76,11 +88,20 @@ foreach(program ${linkedPrograms})
   if(TARGET ${program})
     string(TOLOWER ${program} linkName)
     file(CREATE_LINK ${programDirFromBin}/${program} ${packagingBuildDir}/links/${linkName} SYMBOLIC)
-    install(FILES ${packagingBuildDir}/links/${linkName} DESTINATION ${QUILLON_INSTALL_BINDIR})
+    set(component engine)
+    if(program STREQUAL "Leafwright")
+      set(component leafwright)
+    endif()
+    install(FILES ${packagingBuildDir}/links/${linkName} DESTINATION ${QUILLON_INSTALL_BINDIR} COMPONENT ${component})
   endif()
 endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${QUILLON_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${QUILLON_INSTALL_DOCDIR} RENAME copyright)
+if(TARGET Leafwright)
+  # Every Debian package carries its own copyright file.
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${QUILLON_INSTALL_DOCDIR}-leafwright RENAME copyright
+    COMPONENT leafwright)
+endif()
 
 include(${packagingDir}/debianPackage.cmake)

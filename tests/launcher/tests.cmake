@@ -2,7 +2,10 @@
 # Bindwell; the real GTK dialog under Xvfb (controls, screenshot, choosers, message windows);
 # books made end to end through the real program driven with xdotool, and Bindwell, with the
 # message window for a made book and for failures. The X tests take turns, each on its own
-# display numbers.
+# display numbers. Only where GTK 3 is there to build Leafwright.
+if(NOT QUILLON_LEAFWRIGHT)
+  return()
+endif()
 set(launcherTestDir ${CMAKE_CURRENT_LIST_DIR})
 add_executable(leafwrightDialogTest ${launcherTestDir}/leafwrightDialogTest.cpp)
 target_include_directories(leafwrightDialogTest PRIVATE ${CMAKE_SOURCE_DIR})

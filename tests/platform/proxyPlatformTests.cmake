@@ -1,5 +1,4 @@
 # Pagewick's platform services (child programs on pipes, argument split, interruptible reads).
-find_package(GTest REQUIRED)
 include(GoogleTest)
 add_executable(proxyPlatformTest ${CMAKE_CURRENT_LIST_DIR}/childProcessTest.cpp)
 target_link_libraries(proxyPlatformTest PRIVATE pagewickPlatform testSystemHarness GTest::gtest GTest::gtest_main)

@@ -1,6 +1,5 @@
 # Pagewick: notation, book, book phase and line reading in process; the program itself driven
 # over pipes with real engines behind it (Quillon, fairymax, a remote engine through socat).
-find_package(GTest REQUIRED)
 include(GoogleTest)
 add_executable(proxyTest
   ${CMAKE_CURRENT_LIST_DIR}/moveTextTest.cpp
