@@ -36,11 +36,36 @@ TEST(PassiveEvaluate, HandCheckedValues) {
         // (256 x (920 + (4 x 7 - 7) x 5) + 128) >> 8 = 1125; phase 255; Black's scale is 2 but
         // the score is White's: ((1125 - 210) x 255 + 210 x 256) >> 8 = 1121.
         {"8/P7/8/8/8/8/8/K6k w - -", 1121, "unstoppable a-pawn, base 920"},
+        // The knight on b3 is not a pawn, so b2 is backward and open (mg 16, eg 10 against White)
+        // beside Black's isolated blocked a4 (mg 10, eg 20 for White). mg = -245 - 10 - 6 + 20 - 8
+        // = -249; eg = -230 + 10 + 10 + 10 - 8 = -208; ((41 x 245) + -249 x 256) >> 8 = -210.
+        {"4k3/8/8/8/p7/Pn6/1P6/4K3 w - -", -210, "backward pawn behind a piece"},
         {"4k3/8/8/8/8/8/8/1NN1K3 w - -", 0, "two knights without pawns: White's scale 0"},
         {"4k3/8/8/8/8/8/r7/R3K3 w - -", 0, "rook against rook without pawns: both scales 0"},
         {"4k3/8/8/8/8/8/q7/Q3K3 b - -", 0, "queen against queen without pawns"},
     };
     for (const FenCase& c : cases) EXPECT_EQ(evaluateFen(c.fen), c.expected) << c.fen << ": " << c.why;
+}
+
+// The pawn entry is keyed by the pawns alone: a position must score the same whichever position
+// with its pawns filled the entry first.
+TEST(PassiveEvaluate, PawnEntryDoesNotDependOnWhichPositionStoredIt) {
+    const char* const sharingPawns[][2] = {
+        // b2's front square b3 holds a knight in the first, is empty in the second.
+        {"4k3/8/8/8/p7/Pn6/1P6/4K3 w - -", "4k3/8/8/8/p7/P7/1P6/4K2n w - -"},
+        // Black's backward d6 with a white bishop on d5, and with d5 empty.
+        {"4k3/8/3p4/2pB4/4P3/8/8/4K3 b - -", "4k3/8/3p4/2p5/4P3/8/8/3BK3 b - -"},
+    };
+    for (const auto& pair : sharingPawns) {
+        for (int first = 0; first < 2; ++first) {
+            const char* filler = pair[first];
+            const char* reader = pair[first ^ 1];
+            const int fresh = evaluateFen(reader);
+            evaluateFen(filler);  // caches emptied, then the shared pawn entry stored
+            const Board& board = positionTest::setUpBoard(reader);  // caches kept
+            EXPECT_EQ(evaluate(board), fresh) << reader << " after " << filler;
+        }
+    }
 }
 
 TEST(PassiveEvaluate, OppositeBishopsHalveAFullScale) {
