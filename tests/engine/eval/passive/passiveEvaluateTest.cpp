@@ -40,6 +40,9 @@ TEST(PassiveEvaluate, HandCheckedValues) {
         // beside Black's isolated blocked a4 (mg 10, eg 20 for White). mg = -245 - 10 - 6 + 20 - 8
         // = -249; eg = -230 + 10 + 10 + 10 - 8 = -208; ((41 x 245) + -249 x 256) >> 8 = -210.
         {"4k3/8/8/8/p7/Pn6/1P6/4K3 w - -", -210, "backward pawn behind a piece"},
+        // Knight and pawn, the enemy king in front of the pawn on its sixth rank (relative rank 5,
+        // below 6): White's scale 1, 140 x 1 >> 4.
+        {"4k3/8/4P3/8/8/8/8/b3K1N1 w - -", 8, "knight and pawn held by the king in front"},
         {"4k3/8/8/8/8/8/8/1NN1K3 w - -", 0, "two knights without pawns: White's scale 0"},
         {"4k3/8/8/8/8/8/r7/R3K3 w - -", 0, "rook against rook without pawns: both scales 0"},
         {"4k3/8/8/8/8/8/q7/Q3K3 b - -", 0, "queen against queen without pawns"},
@@ -82,8 +85,19 @@ TEST(PassiveEvaluate, LonePawnRecognisersLowerTheScale) {
     // A rook pawn whose promotion square the defending king holds, no bishop of its colour.
     EXPECT_EQ(termsOf("k7/8/P7/8/8/8/8/4K2b w - -").scale[White], 0);
     EXPECT_EQ(evaluateFen("1k6/8/P7/8/8/8/8/4K2b w - -"), 0);
-    // A knight pawn with the enemy king in front of it.
-    EXPECT_EQ(termsOf("8/1k6/8/1P6/1N6/8/8/4K2b w - -").scale[White], 1);
+    // Knight and pawn with the enemy king in front of the pawn: scale 1 up to the pawn's sixth
+    // rank; on its seventh the table's scale 4 (a single pawn against a minor) stays.
+    const struct {
+        const char* fen;
+        int side, scale;
+    } knightAndPawn[] = {
+        {"8/1k6/8/1P6/1N6/8/8/4K2b w - -", White, 1},
+        {"4k3/8/4P3/8/8/8/8/b3K1N1 w - -", White, 1},
+        {"4k3/4P3/8/8/8/8/8/b3K1N1 w - -", White, 4},
+        {"B3k1n1/8/8/8/8/4p3/8/4K3 b - -", Black, 1},
+        {"B3k1n1/8/8/8/8/8/4p3/4K3 b - -", Black, 4},
+    };
+    for (const auto& c : knightAndPawn) EXPECT_EQ(termsOf(c.fen).scale[c.side], c.scale) << c.fen;
     // Queen against a c-pawn on its seventh rank with its king beside it, the other king far:
     // t = 4 - 1 (the pawn's side to move) is less than the distance 5 to the promotion square.
     const PassiveTerms queenPawn = termsOf("8/8/8/8/8/8/2pk4/Q6K b - -");
