@@ -32,6 +32,8 @@ TEST(PassiveEvaluate, HandCheckedValues) {
         // Rook mate: (3 - 7) x 15 + 2 x corner[e8] 90 + egMaterial 500.
         {"4k3/8/8/8/8/8/8/R3K3 w - -", 620, "bare-king mate path"},
         {"4k3/8/8/8/8/8/8/R3K3 b - -", -620, "the same, Black to move"},
+        // A pawn beside the bare king is no piece: the mate path still runs, 120 + egMaterial 590.
+        {"4k3/4P3/8/8/8/8/8/R3K3 b - -", -710, "bare-king mate path past a pawn"},
         // mg = 75 + pst 65 + pawns -20 + tempo 20 + passer 70 = 210; eg = 90 + 0 - 20 + 10 + 20 +
         // (256 x (920 + (4 x 7 - 7) x 5) + 128) >> 8 = 1125; phase 255; Black's scale is 2 but
         // the score is White's: ((1125 - 210) x 255 + 210 x 256) >> 8 = 1121.
@@ -69,6 +71,21 @@ TEST(PassiveEvaluate, PawnEntryDoesNotDependOnWhichPositionStoredIt) {
             EXPECT_EQ(evaluate(board), fresh) << reader << " after " << filler;
         }
     }
+}
+
+// Only the attacker's pieces and king beside the bare king send the position to the full
+// evaluation; its pawns do not.
+TEST(PassiveEvaluate, BareKingMatePathByWhatStandsBesideTheKing) {
+    const struct {
+        const char* fen;
+        PassiveExit exit;
+    } cases[] = {
+        {"4k3/4P3/8/8/8/8/8/R3K3 b - -", PassiveExit::BareKingMate},
+        {"7r/8/8/8/8/5k2/4p3/4K3 w - -", PassiveExit::BareKingMate},
+        {"4k3/3R4/8/8/8/8/8/4K3 b - -", PassiveExit::Full},
+        {"7r/8/8/8/8/5k2/4n3/4K3 w - -", PassiveExit::Full},
+    };
+    for (const auto& c : cases) EXPECT_EQ(termsOf(c.fen).exit, c.exit) << c.fen;
 }
 
 TEST(PassiveEvaluate, OppositeBishopsHalveAFullScale) {
