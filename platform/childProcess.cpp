@@ -3,11 +3,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -21,6 +25,20 @@ void closeIfOpen(int& fd) {
 bool startChildProcess(char* const* argv, const char* directory, ChildProcess* child) {
     *child = ChildProcess{0, -1, -1, -1};
     if (argv == nullptr || argv[0] == nullptr) return false;
+    // A program path holding "/" names a file from our current directory; once the child has
+    // changed into its own directory it would name another one, so it is made absolute first.
+    char program[PATH_MAX + 2];
+    const char* relative = argv[0];
+    if (directory && directory[0] && std::strchr(relative, '/') && relative[0] != '/') {
+        char current[PATH_MAX];
+        if (getcwd(current, sizeof current) == nullptr) return false;
+        if (std::snprintf(program, sizeof program, "%s/%s", current, relative) >= int(sizeof program)) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+    } else {
+        std::snprintf(program, sizeof program, "%s", relative);
+    }
     int input[2], output[2], failure[2];
     if (pipe2(input, O_CLOEXEC) != 0) return false;
     if (pipe2(output, O_CLOEXEC) != 0) {
@@ -40,7 +58,7 @@ bool startChildProcess(char* const* argv, const char* directory, ChildProcess* c
         if (dup2(input[0], 0) < 0 || dup2(output[1], 1) < 0 || dup2(output[1], 2) < 0) error = errno;
         if (!error && directory && directory[0] && chdir(directory) != 0) error = errno;
         if (!error) {
-            execvp(argv[0], argv);
+            execvp(program, argv);
             error = errno;
         }
         ssize_t ignored = write(failure[1], &error, sizeof error);
@@ -63,6 +81,7 @@ bool startChildProcess(char* const* argv, const char* directory, ChildProcess* c
     if (got > 0) {
         close(input[1]), close(output[0]);
         waitpid(pid, nullptr, 0);
+        errno = error;
         return false;
     }
     child->pid = pid;
@@ -77,6 +96,18 @@ bool childHasEnded(const ChildProcess* child) {
     siginfo_t info{};
     if (waitid(P_PID, id_t(child->pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
     return info.si_pid != 0;
+}
+
+void describeChildEnd(const ChildProcess* child, char* text, int capacity) {
+    text[0] = 0;
+    if (child->pid <= 0 || capacity <= 0) return;
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(child->pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0) return;
+    if (info.si_code == CLD_EXITED) {
+        std::snprintf(text, size_t(capacity), "exit code %d", info.si_status);
+    } else {
+        std::snprintf(text, size_t(capacity), "signal %d (%s)", info.si_status, strsignal(info.si_status));
+    }
 }
 
 void endChildProcess(ChildProcess* child, int waitMs) {
