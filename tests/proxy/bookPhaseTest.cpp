@@ -77,7 +77,7 @@ TEST_F(BookPhase, GoWithoutABookHandsOverWithTheGoLine) {
 }
 
 TEST_F(BookPhase, EditAndSetboardHandOverAtOnce) {
-    for (const char* line : {"setboard 8/8/8/8/8/8/8/K1k5 w - - 0 1\n", "edit\n"}) {
+    for (const char* line : {"setboard 8/8/8/8/8/8/8/K1k5 w - - 0 1\n", "edit\n", "variant fischerandom\n", "analyze\n"}) {
         seen = Transcript{};
         EXPECT_EQ(feed({line}), LineOutcome::EngineTakesOver);
         EXPECT_EQ(seen.engine, line);
@@ -115,6 +115,15 @@ TEST_F(BookPhase, LinesThatAreNoMovesGoToTheEngineAndMoveShapesThatAreNotAllowed
     }
     EXPECT_EQ(game.bookPly, 0);
     EXPECT_EQ(proxyTest::squareText(game.board, "e2"), "P");
+}
+
+TEST_F(BookPhase, PlayotherKeepsTheEngineForcedAndTheNextMoveIsAnswered) {
+    useBook(proxyTest::lineBook({"e2e4", "e7e5", "g1f3"}));
+    feed({"new\n", "force\n", "e2e4\n", "playother\n"});
+    EXPECT_EQ(seen.interface, "");
+    EXPECT_EQ(feed({"e7e5\n"}), LineOutcome::Next);
+    EXPECT_EQ(seen.interface, "Pagewick book move:\nmove g1f3\n");
+    EXPECT_EQ(seen.engine, "new\nforce\nforce\ne2e4\nplayother\nforce\nforce\ne7e5\nforce\ng1f3\n");
 }
 
 TEST_F(BookPhase, UsermoveAsAgreedWithTheInterface) {
