@@ -1,4 +1,5 @@
-// The parallel search in process, with three threads: a refused split changes nothing, and
+// The parallel search in process, with three threads: a refused split changes nothing, a root
+// move that beats an alpha raised by another thread during its search becomes the best, and
 // searches stopped at random moments all end, each with every helper idle and every pool
 // context free. QUILLON_STRESS_SEARCHES sets how many searches the stress runs (bench/
 // parallelStress.sh runs 2,000); a watchdog fails the run when one of them hangs.
@@ -13,8 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/search/iterate.h"
 #include "engine/search/parallelSearch.h"
 #include "engine/search/rootResult.h"
+#include "engine/search/searchStop.h"
+#include "engine/search/splitWorker.h"
 #include "searchTestSupport.h"
 
 namespace {
@@ -66,6 +70,134 @@ TEST_F(ParallelSearch, SplitIsRefusedWithOnlyOnePoolContextFree) {
     freeContexts.store(pool);
     releaseSpinLock(splitLock);
     EXPECT_TRUE(parallelSearchIsIdle());
+}
+
+// A root split on the game position with one move left, worked on by thread 0 in pool context
+// RootJobContext, the helpers kept out (no thread idle, so nothing below splits). The root's
+// alpha is `handedAlpha` when the move is taken; with `raisedAlpha` above it, "another
+// thread" raises it at the first node of the move's search (thread 0's periodic check, on a
+// tick set beforehand), as a finished sibling would.
+constexpr int RootJobContext = 7;
+constexpr int RootJobDepth = 6;
+int raiseRootAlphaTo = NoScore;
+
+int raiseRootAlphaOnPoll() {
+    if (raiseRootAlphaTo != NoScore) {
+        SplitPoint& sp = gameContext().thread.split;
+        acquireSpinLock(sp.spLock);
+        sp.spAlpha = raiseRootAlphaTo;
+        sp.spBest = raiseRootAlphaTo;
+        releaseSpinLock(sp.spLock);
+        raiseRootAlphaTo = NoScore;
+    }
+    return 0;
+}
+
+struct RootJobResult {
+    Move best;       // rootBestMove afterwards; 0 when the move did not become the best
+    int bestScore;
+    int key;         // the move's root key
+    int rootAlpha;   // the split point's alpha afterwards
+};
+
+RootJobResult runRootJob(Move move, int handedAlpha, int raisedAlpha) {
+    SearchContext& root = gameContext();
+    SplitPoint& sp = root.thread.split;
+    clearSearchStatistics(root);
+    clearHashTable();
+    rootMoves[0] = move;
+    rootMoves[1] = 0;
+    rootKeys[0] = -32767;
+    rootContext = &root;
+    singleReplyRoot = 0;
+    rootBestMove = 0;
+    rootBestScore = NoScore;
+    acquireSpinLock(sp.spLock);
+    sp.spBeta = MateValue;
+    sp.spDepth = RootJobDepth;
+    sp.spSingleReply = 0;
+    sp.spExhausted.store(0);
+    sp.abortFlag.store(0);
+    sp.spBest = handedAlpha;
+    sp.spAlpha = handedAlpha;
+    sp.spAlphaFloor = handedAlpha;
+    sp.spMoveCount = 0;
+    sp.spSearched = rootMoves;
+    sp.spRootKeys = rootKeys;
+    releaseSpinLock(sp.spLock);
+
+    SearchContext& job = searchContexts[RootJobContext];
+    job.thread.owner = &root;
+    job.thread.threadIndex = 0;
+    job.thread.contextIndex = RootJobContext;
+    job.thread.split.abortFlag.store(0);
+
+    acquireSpinLock(splitLock);
+    const uint64_t idle = idleThreads.exchange(0);
+    releaseSpinLock(splitLock);
+    const SearchLimits limits = searchLimits;
+    searchLimits.mode = 0;  // no time limit
+    searchLimits.pollInput = raiseRootAlphaOnPoll;
+    searchLimits.newBestResult = nullptr;
+    searchLimits.newHelperResult = nullptr;
+    clearControl(abortNow);
+    clearStatus(rootResearch | easyMove | timeUp);
+    raiseRootAlphaTo = raisedAlpha;
+    tickFlag.store(raisedAlpha != NoScore ? 1 : 0);
+
+    rootSplitWorker(job);
+
+    tickFlag.store(0);
+    raiseRootAlphaTo = NoScore;
+    searchLimits = limits;
+    acquireSpinLock(splitLock);
+    idleThreads.store(idle);
+    releaseSpinLock(splitLock);
+    sp.spRootKeys = nullptr;
+    return RootJobResult{Move(rootBestMove), rootBestScore, rootKeys[0], sp.spAlpha};
+}
+
+TEST_F(ParallelSearch, RootMoveBeatingAnAlphaRaisedDuringItsSearchBecomesTheBest) {
+    struct Case {
+        const char* fen;
+        const char* move;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "e2e4"},
+        {"r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq -", "b5a4"},
+        {"r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - -", "a2a3"},
+        {"4rrk1/pp3ppp/2p5/3p4/3P1q2/2P1R3/PP3PPP/4R1K1 w - -", "g2g3"},
+        {"8/4kp2/4p1p1/3n4/3B4/4PP2/5KPP/8 w - -", "e3e4"},
+        {"r1b1k2r/ppppnppp/2n2q2/2b5/3NP3/2P1B3/PP3PPP/RN1QKB1R w KQkq -", "d4b5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.move);
+        searchTest::setUpGame(c.fen);
+        Move move = searchTest::gameMoveFromText(c.move);
+        ASSERT_NE(move, 0);
+        // Its score when nobody else raises the alpha.
+        RootJobResult alone = runRootJob(move, -2000, NoScore);
+        ASSERT_EQ(alone.best, move);
+        const int score = alone.bestScore;
+        const int handed = score - 300;
+
+        // Still better than the raised alpha: searched against it and made the best. (A margin,
+        // since a zero-window search prunes more than the open one that gave the score.)
+        const int below = score - 40;
+        RootJobResult beats = runRootJob(move, handed, below);
+        EXPECT_EQ(beats.best, move);
+        EXPECT_GT(beats.bestScore, below);
+        EXPECT_EQ(beats.rootAlpha, beats.bestScore);
+        EXPECT_EQ(beats.key, beats.bestScore);
+        EXPECT_TRUE(hasStatus(rootResearch));
+
+        // No better than the raised alpha: not the best, and keyed as a move that failed low.
+        const int above = score + 40;
+        RootJobResult fails = runRootJob(move, handed, above);
+        EXPECT_EQ(fails.best, 0);
+        EXPECT_EQ(fails.rootAlpha, above);
+        EXPECT_EQ(fails.key, handed);
+    }
 }
 
 // Sets the tick every couple of milliseconds, so the periodic check (and with it the stop)
