@@ -64,6 +64,7 @@ int assignHelpers(SearchContext& master) {
         helper.thread.owner = &master;
         helper.thread.threadIndex = thread;
         helper.thread.contextIndex = index;
+        helper.thread.jobStarted.store(0, std::memory_order_relaxed);
         splitOf(helper).abortFlag.store(0, std::memory_order_relaxed);
         idleThreads.fetch_and(~bitOf(thread), std::memory_order_relaxed);
         freeContexts.fetch_and(~bitOf(index), std::memory_order_relaxed);
@@ -82,22 +83,64 @@ int assignHelpers(SearchContext& master) {
     own.thread.contextIndex = index;
     own.thread.threadIndex = master.thread.threadIndex;
     own.thread.owner = &master;
+    own.thread.jobStarted.store(0, std::memory_order_relaxed);
     splitOf(own).abortFlag.store(0, std::memory_order_relaxed);
     freeContexts.fetch_and(~bitOf(index), std::memory_order_relaxed);
     threadSlots[master.thread.threadIndex].job.store(&own, std::memory_order_release);
     return master.thread.threadIndex;
 }
 
-// A finished (or abandoned) job: its nodes go to the owner, its thread and context leave the
-// owner's masks.
-void leaveSplit(int thread, SearchContext& job) {
+// A job done (or abandoned) by `thread`, or never started: its thread and context leave the
+// owner's masks, and the nodes it searched go to the owner. A job never started searched
+// none: its context still holds the count of its last use, counted then already.
+void leaveSplit(int thread, SearchContext& job, bool started) {
     SearchContext& owner = *job.thread.owner;
     SplitPoint& sp = splitOf(owner);
     acquireSpinLock(sp.spLock);
-    owner.board.nodes += job.board.nodes;
+    if (started) owner.board.nodes += job.board.nodes;
     sp.helperThreads.fetch_and(~bitOf(thread), std::memory_order_relaxed);
     sp.childContexts &= ~bitOf(job.thread.contextIndex);
     releaseSpinLock(sp.spLock);
+}
+
+// Takes up the job handed to `thread`, unless its master took it back meanwhile.
+bool startJob(ThreadSlot& slot, SearchContext& job) {
+    acquireSpinLock(splitLock);
+    bool mine = slot.job.load(std::memory_order_relaxed) == &job;
+    if (mine) job.thread.jobStarted.store(1, std::memory_order_relaxed);
+    releaseSpinLock(splitLock);
+    return mine;
+}
+
+// Hints, read without splitLock: a helper of `master`'s split point has not taken up its job.
+bool anyJobUnstarted(SearchContext& master) {
+    uint64_t helpers = splitOf(master).helperThreads.load(std::memory_order_relaxed);
+    for (; helpers != 0; helpers &= helpers - 1) {
+        SearchContext* job = threadSlots[lowestBit(helpers)].job.load(std::memory_order_relaxed);
+        if (job != nullptr && job->thread.jobStarted.load(std::memory_order_relaxed) == 0) return true;
+    }
+    return false;
+}
+
+// The split point of `master` has no move left: the helpers that have not taken up their job
+// yet (a thread kept off its core by other programs, say) would only come to find it empty, so
+// their jobs are taken back and the master need not wait for them. Takes splitLock.
+void takeBackUnstartedJobs(SearchContext& master) {
+    acquireSpinLock(splitLock);
+    uint64_t helpers = splitOf(master).helperThreads.load(std::memory_order_relaxed);
+    for (; helpers != 0; helpers &= helpers - 1) {
+        const int thread = lowestBit(helpers);
+        SearchContext* job = threadSlots[thread].job.load(std::memory_order_relaxed);
+        if (job == nullptr || job->thread.owner != &master ||
+            job->thread.jobStarted.load(std::memory_order_relaxed) != 0) {
+            continue;
+        }
+        leaveSplit(thread, *job, false);
+        threadSlots[thread].job.store(nullptr, std::memory_order_relaxed);
+        idleThreads.fetch_or(bitOf(thread), std::memory_order_relaxed);
+        freeContexts.fetch_or(bitOf(job->thread.contextIndex), std::memory_order_relaxed);
+    }
+    releaseSpinLock(splitLock);
 }
 
 void runJob(SearchContext& job) {
@@ -123,6 +166,10 @@ void joinSplit(int thread, SearchContext* master) {
                 break;
             }
             if (thread == 0 && tickFlag.load(std::memory_order_relaxed) != 0) stopCheck();
+            if (sp.spExhausted.load(std::memory_order_relaxed) != 0 && anyJobUnstarted(*master)) {
+                takeBackUnstartedJobs(*master);
+                continue;
+            }
         } else if (!searchActive.load(std::memory_order_relaxed) &&
                    slot.job.load(std::memory_order_relaxed) == nullptr) {
             return;
@@ -139,9 +186,10 @@ void joinSplit(int thread, SearchContext* master) {
             continue;
         }
         idleSpins = 0;
+        if (!startJob(slot, *job)) continue;
         runJob(*job);
         acquireSpinLock(splitLock);
-        leaveSplit(thread, *job);
+        leaveSplit(thread, *job, true);
         slot.job.store(nullptr, std::memory_order_relaxed);
         if (thread != 0) idleThreads.fetch_or(bitOf(thread), std::memory_order_relaxed);
         freeContexts.fetch_or(bitOf(job->thread.contextIndex), std::memory_order_relaxed);
@@ -151,7 +199,7 @@ void joinSplit(int thread, SearchContext* master) {
     acquireSpinLock(splitLock);
     SearchContext* handed = slot.job.load(std::memory_order_relaxed);
     if (handed != nullptr) {
-        leaveSplit(thread, *handed);
+        leaveSplit(thread, *handed, false);
         freeContexts.fetch_or(bitOf(handed->thread.contextIndex), std::memory_order_relaxed);
     }
     slot.job.store(master, std::memory_order_relaxed);
@@ -212,6 +260,7 @@ void initParallelSearch(int threads, int splitRoot, int splitNodes) {
         fields.threadIndex = 0;
         fields.contextIndex = index;
         fields.owner = nullptr;
+        fields.jobStarted.store(0, std::memory_order_relaxed);
         fields.split.spLock.store(0, std::memory_order_relaxed);
         fields.split.spExhausted.store(0, std::memory_order_relaxed);
         fields.split.abortFlag.store(0, std::memory_order_relaxed);

@@ -1,7 +1,7 @@
-// The parallel search in process, with three threads: a refused split changes nothing, a root
-// move that beats an alpha raised by another thread during its search becomes the best, and
-// searches stopped at random moments all end, each with every helper idle and every pool
-// context free. QUILLON_STRESS_SEARCHES sets how many searches the stress runs (bench/
+// The parallel search in process, with three threads: a refused split changes nothing, jobs
+// never started are taken back without adding to the node count, a root move that beats an
+// alpha raised by another thread during its search becomes the best, and searches stopped at
+// random moments all end, each with every helper idle and every pool context free. QUILLON_STRESS_SEARCHES sets how many searches the stress runs (bench/
 // parallelStress.sh runs 2,000); a watchdog fails the run when one of them hangs.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/search/iterate.h"
+#include "engine/search/movePicker.h"
 #include "engine/search/parallelSearch.h"
 #include "engine/search/rootResult.h"
 #include "engine/search/searchStop.h"
@@ -70,6 +71,38 @@ TEST_F(ParallelSearch, SplitIsRefusedWithOnlyOnePoolContextFree) {
     freeContexts.store(pool);
     releaseSpinLock(splitLock);
     EXPECT_TRUE(parallelSearchIsIdle());
+}
+
+TEST_F(ParallelSearch, JobsNeverStartedAreTakenBackWithoutTheirContextsOldNodeCounts) {
+    // Between searches the helpers are parked: a split now recruits both, but neither takes up
+    // its job, like threads kept off their cores. Thread 0 (this one) searches every move of
+    // the node itself, then must take the two jobs back instead of waiting for them, and the
+    // node counts the pool contexts hold from their last use (made huge here) must not reach
+    // the split node's count.
+    constexpr uint64_t StaleNodes = uint64_t(1) << 40;
+    for (const char* fen : {stressPositions[1], stressPositions[6], stressPositions[7]}) {
+        SCOPED_TRACE(fen);
+        searchTest::setUpGame(fen);
+        ASSERT_TRUE(parallelSearchIsIdle());
+        for (int index = 1; index < ContextCount; ++index) searchContexts[index].board.nodes = StaleNodes;
+        SearchContext& node = gameContext();
+        const uint64_t nodesBefore = node.board.nodes;
+        MovePicker picker;
+        initPicker(node, picker, 0);
+        Move line[PvLineLength] = {};
+        Move searched[MoveListCapacity] = {};
+        NodeToShare share{&picker, line, searched, 0, -1000, 0, -1000, 1000, 5, 0, 1, 0};
+        clearControl(abortNow);
+
+        ASSERT_TRUE(trySplitNode(node, share));
+        const uint64_t searchedNodes = node.board.nodes - nodesBefore;
+        EXPECT_GT(searchedNodes, 0u);
+        EXPECT_LT(searchedNodes, StaleNodes);
+        EXPECT_GT(share.best, -1000) << "every move of the node was searched";
+        EXPECT_NE(share.bestMove, 0);
+        EXPECT_TRUE(parallelSearchIsIdle());
+        EXPECT_EQ(node.thread.split.helperThreads.load(), 0u);
+    }
 }
 
 // A root split on the game position with one move left, worked on by thread 0 in pool context
