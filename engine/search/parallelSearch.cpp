@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/search/helperPayoff.h"
 #include "engine/search/iterate.h"
 #include "engine/search/searchStop.h"
 #include "engine/search/splitWorker.h"
@@ -31,10 +32,12 @@ namespace {
 // The stack is reserved, not committed; untouched pages cost nothing.
 constexpr size_t HelperStackBytes = size_t(16) << 20;
 
-// About 20-80 microseconds of pausing before a waiting thread starts to yield.
-constexpr int IdleSpinsBeforeYield = 2000;
-
 constexpr uint64_t PoolMask = ~uint64_t(1);  // contexts 1..63
+
+// Longest sleeps of a waiting thread between looks, in microseconds; every event it waits
+// for wakes it sooner. Thread 0 looks at the clock's tick (every 50 ms) in between.
+constexpr uint32_t MasterSleepLimit = 5000;
+constexpr uint32_t HelperSleepLimit = 100000;
 
 uint64_t startedHelpers = 0;  // helper threads that exist, as idleThreads bits
 bool splitRootOption = true;
@@ -72,6 +75,7 @@ int assignHelpers(SearchContext& master) {
         sp.childContexts |= bitOf(index);
         releaseSpinLock(splitOf(helper).spLock);
         threadSlots[thread].job.store(&helper, std::memory_order_release);
+        wakeSleepers(threadSlots[thread].wake);
     } while (idleThreads.load(std::memory_order_relaxed) != 0 &&
              hasTwoBits(freeContexts.load(std::memory_order_relaxed)));
 
@@ -100,7 +104,9 @@ void leaveSplit(int thread, SearchContext& job, bool started) {
     if (started) owner.board.nodes += job.board.nodes;
     sp.helperThreads.fetch_and(~bitOf(thread), std::memory_order_relaxed);
     sp.childContexts &= ~bitOf(job.thread.contextIndex);
+    const int master = owner.thread.threadIndex;
     releaseSpinLock(sp.spLock);
+    wakeSleepers(threadSlots[master].wake);  // the master may be waiting for this helper
 }
 
 // Takes up the job handed to `thread`, unless its master took it back meanwhile.
@@ -156,8 +162,10 @@ void runJob(SearchContext& job) {
 // idle once its own job is done, so it can help other split points while it waits for its own.
 void joinSplit(int thread, SearchContext* master) {
     ThreadSlot& slot = threadSlots[thread];
-    int idleSpins = 0;
+    Backoff backoff;
     for (;;) {
+        // Taken before the looks below, so a wake that comes after them is not missed.
+        const uint32_t ticket = wakeTicket(slot.wake);
         if (master != nullptr) {
             SplitPoint& sp = splitOf(*master);
             if (sp.helperThreads.load(std::memory_order_relaxed) == 0 &&
@@ -176,16 +184,15 @@ void joinSplit(int thread, SearchContext* master) {
         }
         SearchContext* job = slot.job.load(std::memory_order_acquire);
         if (job == nullptr) {
-            // A short spin catches a job at once; after that the core goes to whoever else is
-            // runnable, since the thread awaited may be one of them.
-            if (++idleSpins < IdleSpinsBeforeYield) {
-                spinPause();
-            } else {
-                yieldProcessor();
+            // A short spin catches a job at once; a long wait sleeps, leaving the processor
+            // to the threads awaited and to the rest of the machine. Thread 0 still wakes
+            // often enough to see the clock's tick.
+            if (!backoffWait(backoff)) {
+                sleepUntilWoken(slot.wake, ticket, thread == 0 ? MasterSleepLimit : HelperSleepLimit);
             }
             continue;
         }
-        idleSpins = 0;
+        resetBackoff(backoff);
         if (!startJob(slot, *job)) continue;
         runJob(*job);
         acquireSpinLock(splitLock);
@@ -280,10 +287,20 @@ void initParallelSearch(int threads, int splitRoot, int splitNodes) {
     idleThreads.store(helpers, std::memory_order_relaxed);
 }
 
-bool splitNodesAllowed() { return splitNodesOption; }
-bool splitRootAllowed() { return splitRootOption; }
+bool splitNodesAllowed(const SearchContext& context) {
+    if (!splitNodesOption) return false;
+    if (context.thread.threadIndex == 0) notePayoff();
+    return helpersPay();
+}
+
+bool splitRootAllowed(const SearchContext& context) {
+    if (!splitRootOption) return false;
+    if (context.thread.threadIndex == 0) notePayoff();
+    return helpersPay();
+}
 
 void resumeHelpers() {
+    startPayoffWindow();
     searchActive.store(true, std::memory_order_relaxed);
     gateOpen(helperGate);
 }
@@ -299,6 +316,7 @@ void suspendHelpers() {
     // Closed first, so a helper that sees the search over parks instead of passing again.
     gateClose(helperGate);
     searchActive.store(false, std::memory_order_relaxed);
+    for (int t = 1; t < threadCount; ++t) wakeSleepers(threadSlots[t].wake);
 }
 
 bool parallelSearchIsIdle() {
@@ -386,6 +404,7 @@ bool trySplitRoot(SearchContext& root, const RootToShare& state) {
 
 void stopCheck() {
     tickFlag.store(0, std::memory_order_relaxed);
+    notePayoff();
     if (!hasControl(abortNow)) periodicCheck();
     if (hasControl(abortNow)) {
         SearchContext& root = *rootContext;

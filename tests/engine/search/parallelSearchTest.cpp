@@ -1,4 +1,5 @@
-// The parallel search in process, with three threads: a refused split changes nothing, jobs
+// The parallel search in process, with three threads: sharing only where the helpers add
+// processor time, a refused split changes nothing, jobs
 // never started are taken back without adding to the node count, a root move that beats an
 // alpha raised by another thread during its search becomes the best, and searches stopped at
 // random moments all end, each with every helper idle and every pool context free. QUILLON_STRESS_SEARCHES sets how many searches the stress runs (bench/
@@ -11,9 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/search/helperPayoff.h"
 #include "engine/search/iterate.h"
 #include "engine/search/movePicker.h"
 #include "engine/search/parallelSearch.h"
@@ -48,8 +51,45 @@ protected:
     static void SetUpTestSuite() {
         searchTest::prepareEngine();
         initParallelSearch(TestThreads, 1, 1);
+        alwaysShare(true);  // the splits are what these tests are about, however busy the machine
     }
 };
+
+TEST(HelperPayoff, SharesOnlyWhereTheHelpersAddProcessorTimeAndLooksAgainNowAndThen) {
+    // Each window uses the cores that the case's machine gives in its mode: S shared (the
+    // process), A alone (thread 0). The first window shares.
+    struct Case {
+        const char* machine;
+        int threads;
+        double sharedCores;
+        double aloneCores;
+        std::string windows;
+    };
+    const std::string a10(10, 'A');
+    const std::string a20(20, 'A');
+    const std::string s10(10, 'S');
+    const Case cases[] = {
+        {"quiet: the helpers plainly run", 2, 1.9, 1.0, std::string(30, 'S')},
+        {"quiet, the helpers waiting often", 2, 1.3, 1.0, std::string(30, 'S')},
+        {"quiet, three threads", 3, 2.5, 1.0, std::string(30, 'S')},
+        // Each look at sharing that finds it still not paying doubles the lone stretch.
+        {"one share for the whole program", 2, 0.4, 0.4, "S" + a10 + "S" + a20 + "S"},
+        {"one share, a little more when shared", 2, 0.5, 0.4, "S" + a10 + "S" + a20 + "S"},
+        {"one share, more than a lone thread gets", 2, 1.1, 1.0, "S" + a10 + "S" + a20 + "S"},
+        {"a share per thread", 2, 0.67, 0.35, "SA" + s10 + "A" + s10},
+        {"a share per thread, three threads", 3, 1.5, 0.5, "SA" + s10 + "A" + s10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        PayoffWindows windows;
+        std::string seen;
+        for (size_t i = 0; i < c.windows.size(); ++i) {
+            seen += windows.sharing ? 'S' : 'A';
+            closePayoffWindow(windows, windows.sharing ? c.sharedCores : c.aloneCores, c.threads);
+        }
+        EXPECT_EQ(seen, c.windows);
+    }
+}
 
 TEST_F(ParallelSearch, SplitIsRefusedWithOnlyOnePoolContextFree) {
     searchTest::setUpGame(stressPositions[0]);
