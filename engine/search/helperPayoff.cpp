@@ -13,7 +13,7 @@ namespace {
 constexpr uint64_t WindowMicroseconds = 200000;
 // With nodes shared the process must get this much more processor time than thread 0 alone,
 // or the parallel search's extra nodes and waits eat the gain.
-constexpr double PayoffRatio = 1.4;
+constexpr double PayoffRatio = 1.25;
 // Sharing with at least this share of a core per thread needs no comparison: the helpers run.
 constexpr double PlentyPerThread = 0.6;
 // How many windows the better mode runs before the other one is measured again. Each look at

@@ -13,7 +13,8 @@
 constexpr int MaxSearchThreads = 8;
 constexpr int SplitMinDepth = 4;     // no node is shared below this depth
 
-struct ThreadSlot {
+// One cache line each: a thread polls its own slot while others write theirs.
+struct alignas(64) ThreadSlot {
     // The context this thread works on next, or none. Written under splitLock with release
     // order, so that a thread that sees its job also sees the split point it was filled from.
     std::atomic<SearchContext*> job;

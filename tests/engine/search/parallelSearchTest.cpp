@@ -74,7 +74,7 @@ TEST(HelperPayoff, SharesOnlyWhereTheHelpersAddProcessorTimeAndLooksAgainNowAndT
         {"quiet, three threads", 3, 2.5, 1.0, std::string(30, 'S')},
         // Each look at sharing that finds it still not paying doubles the lone stretch.
         {"one share for the whole program", 2, 0.4, 0.4, "S" + a10 + "S" + a20 + "S"},
-        {"one share, a little more when shared", 2, 0.5, 0.4, "S" + a10 + "S" + a20 + "S"},
+        {"one share, a little more when shared", 2, 0.45, 0.4, "S" + a10 + "S" + a20 + "S"},
         {"one share, more than a lone thread gets", 2, 1.1, 1.0, "S" + a10 + "S" + a20 + "S"},
         {"a share per thread", 2, 0.67, 0.35, "SA" + s10 + "A" + s10},
         {"a share per thread, three threads", 3, 1.5, 0.5, "SA" + s10 + "A" + s10},
