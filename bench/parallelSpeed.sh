@@ -4,17 +4,17 @@
 # geometric mean of the ratios. The machine should be otherwise idle: a spinning search
 # thread that shares its core with another program only waits.
 # Usage: bench/parallelSpeed.sh [BUILD_DIR] [DEPTH] [RUNS]   (defaults: build 10 5)
-set -u
-root="$(cd "$(dirname "$0")/.." && pwd)"
-buildDir="${1:-$root/build}"
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+benchAtMost 3 "$@"
+buildDir="${1:-$benchRoot/build}"
 depth="${2:-10}"
 runs="${3:-5}"
-tool="$buildDir/bin/quillon-tool-active-mp"
-if [[ ! -x "$tool" ]]; then
-    echo "parallelSpeed: $tool not found; build the quillon-tool-active-mp target first" >&2
-    exit 2
-fi
-out="$(mktemp -d /tmp/quillon-speed.XXXXXX)"
+tool="$(benchProgram "$buildDir" quillon-tool-active-mp)"
+benchPositive DEPTH "$depth"
+benchPositive RUNS "$runs"
+benchMakeWork
+out="$benchWork"
 for run in $(seq 1 "$runs"); do
     for threads in 1 2; do
         if ! "$tool" bench "$depth" threads="$threads" > "$out/t$threads.r$run"; then
@@ -27,5 +27,4 @@ echo "load average before and after: $(cut -d' ' -f1-3 /proc/loadavg)"
 # Lines: position N nodes X move M ms T FEN
 cat "$out"/t1.r* | awk '/^position/ { print 1, $2, $8 }' > "$out/all"
 cat "$out"/t2.r* | awk '/^position/ { print 2, $2, $8 }' >> "$out/all"
-sort -k1,1n -k2,2n -k3,3n "$out/all" | awk -v runs="$runs" -v label="" -f "$root/bench/threadRatios.awk"
-rm -rf "$out"
+sort -k1,1n -k2,2n -k3,3n "$out/all" | awk -v runs="$runs" -v label="" -f "$benchRoot/bench/threadRatios.awk"

@@ -13,11 +13,12 @@
 #   -t TC     xboard time control, minutes[:seconds] (default: 0:02)
 #   -i SEC    increment in seconds (default: 0.02)  -s SEED first opening sample (default: 1)
 #   -d DIR    where every unit's games and logs go (default: a new temporary directory)
-#   -r        only print the tables of the games in -d DIR
-set -u
+#   -r        only print the tables of the games in -d DIR (the players may be left out)
+set -euo pipefail
 # One compound command, read whole before it runs, so editing this file mid-run is harmless.
 {
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/common.sh"
+root="$benchRoot"
 buildDir="$root/build"
 rounds=10
 timeControl="0:02"
@@ -34,47 +35,39 @@ while getopts "b:n:t:i:s:d:r" option; do
         s) seed="$OPTARG" ;;
         d) outDir="$OPTARG" ;;
         r) tableOnly=1 ;;
-        *) sed -n '9,16p' "$0" >&2; exit 2 ;;
+        *) benchUsage ;;
     esac
 done
 shift $((OPTIND - 1))
+if [[ $tableOnly -eq 1 && ! -d "$outDir" ]]; then
+    benchFail "-r needs the directory of a round robin (-d DIR)"
+fi
 players=("$@")
+# A run keeps its players, so -r may leave them out.
+if [[ $tableOnly -eq 1 && ${#players[@]} -eq 0 && -f "$outDir/players" ]]; then mapfile -t players < "$outDir/players"; fi
 if [[ ${#players[@]} -lt 2 ]]; then
     echo "roundRobin: name at least two players" >&2
-    sed -n '9,16p' "$0" >&2
-    exit 2
+    benchUsage
 fi
-if [[ ! "$rounds" =~ ^[1-9][0-9]*$ || ! "$seed" =~ ^[0-9]+$ ]]; then
-    echo "roundRobin: rounds and seed must be numbers, got '$rounds' and '$seed'" >&2
-    exit 2
-fi
-if [[ $tableOnly -eq 1 && ! -d "$outDir" ]]; then
-    echo "roundRobin: -r needs the directory of a round robin (-d DIR)" >&2
-    exit 2
-fi
-isBuild() { [[ -x "$buildDir/bin/${1%% *}" ]]; }
+benchPositive rounds "$rounds"
+benchWhole seed "$seed"
+isBuild() { benchIsBuildProgram "$buildDir" "${1%% *}"; }
 
 # The pairings, each with one of our builds first (the side match.sh plays as its engine).
 pairings=()
 for ((i = 0; i < ${#players[@]}; i++)); do
     for ((j = i + 1; j < ${#players[@]}; j++)); do
         first="${players[$i]}"; second="${players[$j]}"
-        if [[ "$first" == "$second" ]]; then
-            echo "roundRobin: '$first' is named twice" >&2
-            exit 2
-        fi
+        [[ "$first" != "$second" ]] || benchFail "'$first' is named twice"
         if ! isBuild "$first"; then first="${players[$j]}"; second="${players[$i]}"; fi
-        if ! isBuild "$first"; then
-            echo "roundRobin: neither '$first' nor '$second' is a build in $buildDir/bin" >&2
-            exit 2
-        fi
+        isBuild "$first" || benchFail "neither '$first' nor '$second' is a build in $buildDir/bin"
         pairings+=("$first	$second")
     done
 done
 
 if [[ $tableOnly -eq 0 ]]; then
     outDir="${outDir:-$(mktemp -d /tmp/quillon-roundRobin.XXXXXX)}"
-    mkdir -p "$outDir" || exit 2
+    mkdir -p "$outDir"
     printf '%s\n' "${players[@]}" > "$outDir/players"
     for ((round = 1; round <= rounds; round++)); do
         for ((p = 0; p < ${#pairings[@]}; p++)); do
@@ -83,7 +76,7 @@ if [[ $tableOnly -eq 0 ]]; then
             mkdir -p "$unit"
             echo "round $round: $first - $second" >&2
             firstArgs=""
-            [[ "$first" == *" "* ]] && firstArgs="${first#* }"
+            if [[ "$first" == *" "* ]]; then firstArgs="${first#* }"; fi
             "$root/bench/match.sh" -b "$buildDir" -e "${first%% *}" -a "$firstArgs" -o "$second" -g 2 \
                 -l $((seed + round - 1)) -t "$timeControl" -i "$increment" -d "$unit" > "$unit/match.txt" 2>&1 ||
                 echo "roundRobin: round $round of $first - $second failed; see $unit" >&2
@@ -96,31 +89,19 @@ totals="$outDir/totals"
 : > "$totals"
 for ((p = 0; p < ${#pairings[@]}; p++)); do
     first="${pairings[$p]%%	*}"; second="${pairings[$p]#*	}"
-    cat "$outDir"/pairing-$p-round-*/games.pgn 2> /dev/null |
-        awk -v first="$first" -v second="$second" -v totals="$totals" -f "$root/bench/elo.awk" -f <(cat <<'SCORE'
-    /^\[White "/ { white = substr($0, 9, length($0) - 10) }
-    /^\[Result "/ {
-        result = substr($0, 10, length($0) - 11)
-        if (result == "1/2-1/2") draws++
-        else if (result == "1-0") { if (white == first) wins++; else losses++ }
-        else if (result == "0-1") { if (white == first) losses++; else wins++ }
-    }
-    END {
-        n = wins + losses + draws
-        printf "%s - %s: +%d -%d =%d, score %.1f / %d, %s\n", first, second, wins, losses, draws,
-            wins + draws / 2, n, eloLine(wins, losses, draws)
-        printf "%s\t%.1f\t%d\n%s\t%.1f\t%d\n", first, wins + draws / 2, n, second, losses + draws / 2, n >> totals
-    }
-SCORE
-)
+    for unit in "$outDir"/pairing-$p-round-*; do
+        if [[ -f "$unit/games.pgn" ]]; then cat "$unit/games.pgn"; fi
+    done | awk -v first="$first" -v second="$second" -v totals="$totals" -f "$root/bench/elo.awk" -f "$root/bench/pairingScore.awk"
 done | tee "$outDir/pairings.txt"
+# Ranked by the share of points, which stays fair when a failed run left a player fewer games.
 echo "ranking:"
 awk -F '\t' '{ score[$1] += $2; games[$1] += $3 }
-    END { for (p in score) printf "%s\t%.1f\t%d\n", p, score[p], games[p] }' "$totals" | sort -t "$(printf '\t')" -k2,2gr |
-    awk -F '\t' '{ printf "  %d. %-36s %5.1f / %-4d %5.1f %%\n", NR, $1, $2, $3, $3 ? 100 * $2 / $3 : 0 }' | tee "$outDir/ranking.txt"
+    END { for (p in score) printf "%.3f\t%s\t%.1f\t%d\n", games[p] ? 100 * score[p] / games[p] : 0, p, score[p], games[p] }' "$totals" |
+    sort -t "$(printf '\t')" -k1,1gr |
+    awk -F '\t' '{ printf "  %d. %-36s %5.1f / %-4d %5.1f %%\n", NR, $2, $3, $4, $1 }' | tee "$outDir/ranking.txt"
 # match.sh lists the games that did not end on the board, and any run it had to stop.
 abnormal=$(for unit in "$outDir"/pairing-*-round-*; do
-    sed -n -e '/^match: /p' -e '/^  game /p' "$unit/match.txt" 2> /dev/null | sed "s|^|${unit##*/}: |"
+    if [[ -f "$unit/match.txt" ]]; then sed -n -e "s|^match: |${unit##*/}: match: |p" -e "s|^  game |${unit##*/}: game |p" "$unit/match.txt"; fi
 done)
 if [[ -n "$abnormal" ]]; then echo "abnormal endings:"; echo "$abnormal"; else echo "abnormal endings: none"; fi
 echo "games and logs: $outDir"
