@@ -95,10 +95,10 @@ for ((p = 0; p < ${#pairings[@]}; p++)); do
 done | tee "$outDir/pairings.txt"
 # Ranked by the share of points, which stays fair when a failed run left a player fewer games.
 echo "ranking:"
-awk -F '\t' '{ score[$1] += $2; games[$1] += $3 }
-    END { for (p in score) printf "%.3f\t%s\t%.1f\t%d\n", games[p] ? 100 * score[p] / games[p] : 0, p, score[p], games[p] }' "$totals" |
+awk -F '\t' '{ score[$1] += $2; games[$1] += $3; flagged[$1] += $4 }
+    END { for (p in score) printf "%.3f\t%s\t%.1f\t%d\t%d\n", games[p] ? 100 * score[p] / games[p] : 0, p, score[p], games[p], flagged[p] }' "$totals" |
     sort -t "$(printf '\t')" -k1,1gr |
-    awk -F '\t' '{ printf "  %d. %-36s %5.1f / %-4d %5.1f %%\n", NR, $2, $3, $4, $1 }' | tee "$outDir/ranking.txt"
+    awk -F '\t' '{ printf "  %d. %-36s %5.1f / %-4d %5.1f %%   lost on time %d\n", NR, $2, $3, $4, $1, $5 }' | tee "$outDir/ranking.txt"
 # match.sh lists the games that did not end on the board, and any run it had to stop.
 abnormal=$(for unit in "$outDir"/pairing-*-round-*; do
     if [[ -f "$unit/match.txt" ]]; then sed -n -e "s|^match: |${unit##*/}: match: |p" -e "s|^  game |${unit##*/}: game |p" "$unit/match.txt"; fi
