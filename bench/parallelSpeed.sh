@@ -12,52 +12,48 @@
 # kernel then shares the processor between the sessions first and between their threads
 # second, so the engine's two threads share one session's part. Without -l the machine
 # should be otherwise idle.
-set -u
-root="$(cd "$(dirname "$0")/.." && pwd)"
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
 load=""
 niceness=0
 while getopts "l:n:" option; do
     case "$option" in
         l) load="$OPTARG" ;;
         n) niceness="$OPTARG" ;;
-        *) sed -n '6,10p' "$0" >&2; exit 2 ;;
+        *) benchUsage ;;
     esac
 done
 shift $((OPTIND - 1))
-buildDir="${1:-$root/build}"
+benchAtMost 3 "$@"
+buildDir="${1:-$benchRoot/build}"
 depth="${2:-10}"
 runs="${3:-5}"
-tool="$buildDir/bin/quillon-tool-active-mp"
-if [[ ! -x "$tool" ]]; then
-    echo "parallelSpeed: $tool not found; build the quillon-tool-active-mp target first" >&2
-    exit 2
-fi
+tool="$(benchProgram "$buildDir" quillon-tool-active-mp)"
+benchPositive DEPTH "$depth"
+benchPositive RUNS "$runs"
 if [[ ! "$niceness" =~ ^[0-9]+$ || "$niceness" -gt 19 ]]; then
-    echo "parallelSpeed: -n wants a niceness from 0 to 19, got '$niceness'" >&2
-    exit 2
+    benchFail "-n wants a niceness from 0 to 19, got '$niceness'"
 fi
 loadKind="${load%%:*}"
 loadCount="${load#*:}"
 if [[ -n "$load" ]] && { [[ "$loadKind" != spin && "$loadKind" != compile ]] ||
                           [[ ! "$loadCount" =~ ^[1-9][0-9]*$ ]]; }; then
-    echo "parallelSpeed: -l wants spin:N or compile:N, got '$load'" >&2
-    exit 2
+    benchFail "-l wants spin:N or compile:N, got '$load'"
 fi
-compiler="$(command -v c++ || command -v g++)"
+compiler="$(command -v c++ || command -v g++ || true)"
 if [[ "$loadKind" == compile && -z "$compiler" ]]; then
-    echo "parallelSpeed: -l compile needs a C++ compiler (c++)" >&2
-    exit 2
+    benchFail "-l compile needs a C++ compiler (c++)"
 fi
 
-out="$(mktemp -d /tmp/quillon-speed.XXXXXX)"
+benchMakeWork
+out="$benchWork"
 loadPids=()
 stopLoad() {
     local pid
-    for pid in "${loadPids[@]}"; do kill -- "-$pid" 2> /dev/null; done
-    rm -rf "$out"
+    for pid in "${loadPids[@]}"; do kill -- "-$pid" 2> /dev/null || true; done
+    benchCleanUp
 }
 trap stopLoad EXIT
-trap 'exit 130' INT TERM
 
 # Each load loop leads a session (and process group) of its own, ended as a group at exit.
 startLoad() {
@@ -70,7 +66,7 @@ startLoad() {
                 for f in engine/search/mainSearch.cpp engine/search/movePicker.cpp engine/search/quiescence.cpp; do
                     "$2" -O2 -std=c++20 -DQUILLON_MP=1 -DQUILLON_STYLE_ACTIVE=1 -I. -c "$f" -o /dev/null || exit 1
                 done
-            done' loadLoop "$root" "$compiler" &
+            done' loadLoop "$benchRoot" "$compiler" &
         fi
         loadPids+=("$!")
     done
@@ -91,4 +87,4 @@ echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 # Lines: position N nodes X move M ms T FEN
 cat "$out"/t1.r* | awk '/^position/ { print 1, $2, $8 }' > "$out/all"
 cat "$out"/t2.r* | awk '/^position/ { print 2, $2, $8 }' >> "$out/all"
-sort -k1,1n -k2,2n -k3,3n "$out/all" | awk -v runs="$runs" -v label="" -f "$root/bench/threadRatios.awk"
+sort -k1,1n -k2,2n -k3,3n "$out/all" | awk -v runs="$runs" -v label="" -f "$benchRoot/bench/threadRatios.awk"
