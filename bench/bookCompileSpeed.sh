@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Book compiler speed: compiles one large PGN with Bindwell and with the reference
 # `polyglot make-book` (Debian package polyglot) at the same ply limit, and prints games per
 # second and peak memory for each. Bindwell runs twice: checking every move (its default,
@@ -7,16 +7,21 @@
 # Usage: bench/bookCompileSpeed.sh [BUILD_DIR] [PLY_LIMIT] [REPEATS]
 #   The input is every .pgn of $QUILLON_BENCH_PGN_DIR (default /work/shared/data/pgn, not the
 #   edge cases) joined REPEATS times (default 8); needs /usr/bin/time.
-set -eu
-repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$repo/build}
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+benchAtMost 3 "$@"
+build=${1:-$benchRoot/build}
 plies=${2:-50}
 repeats=${3:-8}
 source_dir=${QUILLON_BENCH_PGN_DIR:-/work/shared/data/pgn}
-PATH=$PATH:/usr/games
+bindwell="$(benchProgram "$build" Bindwell)"
+benchPositive PLY_LIMIT "$plies"
+benchPositive REPEATS "$repeats"
+benchRequire /usr/bin/time
+compgen -G "$source_dir/*.pgn" > /dev/null || benchFail "no .pgn files in $source_dir (set QUILLON_BENCH_PGN_DIR)"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+benchMakeWork
+work="$benchWork"
 i=0
 while [ "$i" -lt "$repeats" ]; do
   for pgn in "$source_dir"/*.pgn; do cat "$pgn"; echo; done
@@ -38,16 +43,16 @@ report() {
            name ":", s, (s > 0 ? g / s : 0), c, (c > 0 ? g / c : 0), m / 1024 }'
 }
 
-measure "$build/bin/Bindwell" -"$plies" -o"$work/book.dat" "$work/input.pgn"
-summary=$(grep '^Bindwell: [0-9]* games read' "$work/out")
+measure "$bindwell" -"$plies" -o"$work/book.dat" "$work/input.pgn"
+summary=$(grep '^Bindwell: [0-9]* games read' "$work/out") || { cat "$work/out"; echo "bookCompileSpeed: no summary from Bindwell" >&2; exit 1; }
 games=$(echo "$summary" | sed -n 's/^Bindwell: \([0-9]*\) games read.*/\1/p')
 echo "input: $games games, $bytes bytes, ply limit $plies"
 echo "$summary"
 report Bindwell
-measure "$build/bin/Bindwell" -"$plies" --check-to-limit -o"$work/book.dat" "$work/input.pgn"
+measure "$bindwell" -"$plies" --check-to-limit -o"$work/book.dat" "$work/input.pgn"
 report "Bindwell --check-to-limit"
 
-if command -v polyglot > /dev/null; then
+if benchHas polyglot; then
   measure polyglot make-book -pgn "$work/input.pgn" -bin "$work/book.bin" -max-ply "$plies"
   report polyglot
   tail -n 5 "$work/out" | sed 's/^/  polyglot: /'

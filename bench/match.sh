@@ -16,11 +16,12 @@
 #   -t TC     xboard time control, minutes[:seconds] (default: 0:30)
 #   -i SEC    increment in seconds (default: 0.2)    -p       both engines ponder
 #   -d DIR    where games.pgn and the xboard debug log go (default: a new temporary directory)
-set -u
+set -euo pipefail
 # The body is one compound command, so bash reads it whole before running it and an edit of
 # this file during a long match cannot break the run.
 {
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/common.sh"
+root="$benchRoot"
 buildDir="$root/build"
 engine="SP-x64-Active--Quillon"
 engineArgs=""
@@ -43,48 +44,34 @@ while getopts "b:e:a:o:g:l:t:i:pd:" option; do
         i) increment="$OPTARG" ;;
         p) ponder="-ponder" ;;
         d) outDir="$OPTARG" ;;
-        *) sed -n '10,18p' "$0" >&2; exit 2 ;;
+        *) benchUsage ;;
     esac
 done
-export PATH="$PATH:/usr/games"
-binDir="$(cd "$buildDir/bin" 2> /dev/null && pwd)"
-program="$binDir/$engine"
-if [[ -z "$binDir" || ! -x "$program" ]]; then
-    echo "match: $buildDir/bin/$engine not found; build the $engine target first" >&2
-    exit 2
-fi
+shift $((OPTIND - 1))
+benchAtMost 0 "$@"
+program="$(benchProgram "$buildDir" "$engine")"
+binDir="$(benchBinDir "$buildDir")"
 # One of our builds as opponent runs from the program directory, like the engine: the
 # multi-threaded builds read the book from their current directory.
 opponentName="${opponent%% *}"
-if [[ -x "$binDir/$opponentName" ]]; then
+if benchIsBuildProgram "$buildDir" "$opponentName"; then
     opponentCommand="$binDir/$opponent"
     opponentDir="$binDir"
 else
     opponentCommand="$opponent"
     opponentDir=""
 fi
-for tool in xboard xvfb-run timeout "${opponentCommand%% *}"; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "match: $tool not found (apt-get install -y xboard xvfb fairymax phalanx)" >&2
-        exit 2
-    fi
-done
-if [[ ! "$games" =~ ^[1-9][0-9]*$ ]]; then
-    echo "match: games must be a positive number, got '$games'" >&2
-    exit 2
-fi
-if [[ -n "$openingSeed" && ! "$openingSeed" =~ ^[0-9]+$ ]]; then
-    echo "match: the opening seed must be a number, got '$openingSeed'" >&2
-    exit 2
-fi
+benchRequire xboard xvfb-run timeout "${opponentCommand%% *}"
+benchPositive games "$games"
+[[ -z "$openingSeed" ]] || benchWhole "the opening seed" "$openingSeed"
 outDir="${outDir:-$(mktemp -d /tmp/quillon-match.XXXXXX)}"
-mkdir -p "$outDir" || exit 2
+mkdir -p "$outDir"
 opponentDir="${opponentDir:-$outDir}"
 pgn="$outDir/games.pgn"
 rm -f "$pgn"
 openingOptions=()
 if [[ -n "$openingSeed" ]]; then
-    "$root/bench/openings.sh" "$openingSeed" "$outDir/openings.pgn" || exit 2
+    "$root/bench/openings.sh" "$openingSeed" "$outDir/openings.pgn"
     openingOptions=(-lgf "$outDir/openings.pgn" -lgi -2)
 fi
 engineName="$engine${engineArgs:+ $engineArgs}"
@@ -94,17 +81,17 @@ engineName="$engine${engineArgs:+ $engineArgs}"
 # A generous limit, so that a hung engine ends the run instead of stalling it.
 limit=$(awk -v tc="$timeControl" -v inc="$increment" -v games="$games" 'BEGIN {
     n = split(tc, part, ":"); base = part[1] * 60 + (n > 1 ? part[2] : 0); print int(games * (2 * (base + 200 * inc) + 10)) + 60 }')
+status=0
 timeout -k 10 "$limit" xvfb-run -a xboard -noGUI -xexit -mg "$games" -tc "$timeControl" -inc "$increment" $ponder \
     -fcp "$program${engineArgs:+ $engineArgs}" -fd "$binDir" -firstPgnName "$engineName" \
     -scp "$opponentCommand" -sd "$opponentDir" -secondPgnName "$opponentLabel" "${openingOptions[@]}" \
     -autoCallFlag true -testClaims true -saveSettingsOnExit false \
-    -sgf "$pgn" -debug -nameOfDebugFile "$outDir/xboard.debug" > "$outDir/xboard.out" 2>&1
-status=$?
+    -sgf "$pgn" -debug -nameOfDebugFile "$outDir/xboard.debug" > "$outDir/xboard.out" 2>&1 || status=$?
 if [[ ! -s "$pgn" ]]; then
     echo "match: no games were saved (xboard exit $status); see $outDir" >&2
     exit 1
 fi
-[[ $status -eq 124 ]] && echo "match: xboard was stopped after $limit s: a hang?" >&2
+if [[ $status -eq 124 ]]; then echo "match: xboard was stopped after $limit s: a hang?" >&2; fi
 
 # Score from the engine's side, the Elo difference and its error bar, and the games that
 # did not end on the board.
@@ -119,8 +106,9 @@ awk -v engine="$engineName" -v wanted="$games" -f "$root/bench/elo.awk" -f <(cat
         else if (result == "1-0" || result == "0-1") losses++
         else unfinished++
     }
-    /\{[^}]*(illegal|Illegal|forfeit|on time|time forfeit|exited|crash|False|false|unexpectedly|disconnect)[^}]*\}/ {
-        match($0, /\{[^}]*\}/); abnormal = abnormal sprintf("  game %d (%s - %s): %s\n", games + 1, white, black, substr($0, RSTART, RLENGTH))
+    # The comment that says how the game ended, not a thinking comment before it on the line.
+    match($0, /\{[^}]*(illegal|Illegal|forfeit|on time|time forfeit|exited|crash|False|false|unexpectedly|disconnect)[^}]*\}/) {
+        abnormal = abnormal sprintf("  game %d (%s - %s): %s\n", games, white, black, substr($0, RSTART, RLENGTH))
     }
     END {
         n = wins + losses + draws

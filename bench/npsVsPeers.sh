@@ -11,9 +11,9 @@
 #   -f FILE   positions, one FEN a line (default: the set below)
 #   -p LIST   peers, comma-separated (default: glaurung,phalanx; those not installed are skipped)
 #   -c PROG   also run this engine program as the peer "baseline" (an older build, say)
-set -u
-root="$(cd "$(dirname "$0")/.." && pwd)"
-buildDir="$root/build"
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+buildDir="$benchRoot/build"
 seconds=10
 rounds=2
 positionFile=""
@@ -27,18 +27,14 @@ while getopts "b:t:r:f:p:c:" option; do
         f) positionFile="$OPTARG" ;;
         p) peerList="$OPTARG" ;;
         c) baseline="$OPTARG" ;;
-        *) sed -n '8,14p' "$0" >&2; exit 2 ;;
+        *) benchUsage ;;
     esac
 done
-if [[ ! "$seconds" =~ ^[1-9][0-9]*$ || ! "$rounds" =~ ^[1-9][0-9]*$ ]]; then
-    echo "npsVsPeers: -t and -r take positive whole numbers" >&2
-    exit 2
-fi
-quillon="$buildDir/bin/SP-x64-Active--Quillon"
-if [[ ! -x "$quillon" ]]; then
-    echo "npsVsPeers: $quillon not found; build the SP-x64-Active--Quillon target first" >&2
-    exit 2
-fi
+shift $((OPTIND - 1))
+benchAtMost 0 "$@"
+benchPositive "-t" "$seconds"
+benchPositive "-r" "$rounds"
+quillon="$(benchProgram "$buildDir" SP-x64-Active--Quillon)"
 
 # Start position, openings, middlegames of several kinds, a tactical position, endgames.
 positions=(
@@ -54,67 +50,61 @@ positions=(
     "8/5pk1/3p2p1/2pP4/2P1P2P/5K2/8/8 w - - 0 45"
 )
 if [[ -n "$positionFile" ]]; then
-    if [[ ! -r "$positionFile" ]]; then
-        echo "npsVsPeers: cannot read $positionFile" >&2
-        exit 2
-    fi
-    mapfile -t positions < <(grep -v '^[[:space:]]*\(#\|$\)' "$positionFile")
+    [[ -r "$positionFile" ]] || benchFail "cannot read $positionFile"
+    mapfile -t positions < <(grep -v '^[[:space:]]*\(#\|$\)' "$positionFile" || true)
+    [[ ${#positions[@]} -gt 0 ]] || benchFail "no positions in $positionFile"
 fi
 
-PATH="$PATH:/usr/games"
 engines=(quillon)
 if [[ -n "$baseline" ]]; then
-    if [[ ! -x "$baseline" ]]; then
-        echo "npsVsPeers: $baseline is not an executable program" >&2
-        exit 2
-    fi
+    [[ -f "$baseline" && -x "$baseline" ]] || benchFail "$baseline is not an executable program"
     engines+=(baseline)
 fi
 IFS=',' read -ra wanted <<< "$peerList"
 for peer in "${wanted[@]}"; do
     case "$peer" in
         glaurung|phalanx) ;;
-        *) echo "npsVsPeers: unknown peer '$peer' (glaurung, phalanx)" >&2; exit 2 ;;
+        *) benchFail "unknown peer '$peer' (glaurung, phalanx)" ;;
     esac
-    if command -v "$peer" > /dev/null; then
+    if benchHas "$peer"; then
         engines+=("$peer")
     else
         echo "npsVsPeers: $peer not installed, skipped (apt-get install -y $peer)" >&2
     fi
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+benchMakeWork
+work="$benchWork"
 
 # Each run searches one position for $seconds, is told to stop, and leaves "nodes centiseconds"
-# on stdout as the engine itself reported them (nothing when it reported no search).
-runQuillon() {
-    local program="${2:-$quillon}"
-    { printf 'xboard\nprotover 2\npost\nnew\nforce\nsetboard %s\nst 100000\ngo\n' "$1"
+# on stdout as the engine itself reported them (nothing when it reported no search, so an
+# engine's exit status does not matter here).
+runXboard() {  # fen program [argument...]
+    local fen="$1"
+    shift
+    { printf 'xboard\nprotover 2\npost\nnew\nforce\nsetboard %s\nst 100000\ngo\n' "$fen"
       sleep "$seconds"; printf '?\n'; sleep 1; printf 'quit\n'; } |
-        "$program" hashsize=6 > "$work/out" 2>&1
+        "$@" > "$work/out" 2>&1 || true
     # Thinking line: depth score centiseconds nodes principal variation.
     awk '$1 ~ /^[0-9]+$/ && $2 ~ /^-?[0-9]+$/ && $3 ~ /^[0-9]+$/ && $4 ~ /^[0-9]+$/ { n = $4; t = $3 }
          END { if (t > 0) print n, t }' "$work/out"
+}
+runQuillon() {
+    runXboard "$1" "${2:-$quillon}" hashsize=6
 }
 runGlaurung() {
     { printf 'uci\nsetoption name Threads value 1\nsetoption name Hash value 32\n'
       printf 'setoption name OwnBook value false\nsetoption name Ponder value false\n'
       printf 'isready\nucinewgame\nposition fen %s\ngo infinite\n' "$1"
       sleep "$seconds"; printf 'stop\n'; sleep 1; printf 'quit\n'; } |
-        glaurung > "$work/out" 2>&1
+        glaurung > "$work/out" 2>&1 || true
     awk '$1 == "info" { n = ""; t = ""
              for (i = 2; i < NF; ++i) { if ($i == "nodes") n = $(i + 1); if ($i == "time") t = $(i + 1) }
              if (n != "" && t != "") { nodes = n; ms = t } }
          END { if (ms > 0) print nodes, ms / 10 }' "$work/out"
 }
 runPhalanx() {
-    { printf 'xboard\nprotover 2\npost\nnew\nforce\nsetboard %s\nst 100000\ngo\n' "$1"
-      sleep "$seconds"; printf '?\n'; sleep 1; printf 'quit\n'; } |
-        phalanx -l- -b- -p- -t 32768 > "$work/out" 2>&1
-    # Thinking line: depth score centiseconds nodes principal variation.
-    awk '$1 ~ /^[0-9]+$/ && $2 ~ /^-?[0-9]+$/ && $3 ~ /^[0-9]+$/ && $4 ~ /^[0-9]+$/ { n = $4; t = $3 }
-         END { if (t > 0) print n, t }' "$work/out"
+    runXboard "$1" phalanx -l- -b- -p- -t 32768
 }
 
 count=${#engines[@]}

@@ -3,16 +3,12 @@
 # opening file, shuffled by SEED, at most 500, as PGN games with the result "*".
 # Needs: apt-get install -y scid-data
 # Usage: bench/openings.sh SEED OUTPUT_FILE
-set -u
-if [[ $# -ne 2 || ! "$1" =~ ^[0-9]+$ ]]; then
-    echo "usage: bench/openings.sh SEED OUTPUT_FILE" >&2
-    exit 2
-fi
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+[[ $# -eq 2 ]] || benchUsage
+benchWhole SEED "$1"
 ecoFile=/usr/share/scid/data/scid.eco
-if [[ ! -r "$ecoFile" ]]; then
-    echo "openings: $ecoFile not found (apt-get install -y scid-data)" >&2
-    exit 2
-fi
+[[ -r "$ecoFile" ]] || benchFail "$ecoFile not found (apt-get install -y scid-data)"
 awk -v seed="$1" '
     BEGIN { RS = "\\*"; srand(seed) }
     {

@@ -5,22 +5,15 @@
 # (default 3); each figure is the best of its runs, with the program's start-up (a depth-1
 # run, timed the same way) taken off, so a busy machine and a slow start-up distort it least.
 # Usage: bench/perftSpeed.sh [BUILD_DIR] [REPEATS]
-set -u
-root="$(cd "$(dirname "$0")/.." && pwd)"
-buildDir="${1:-$root/build}"
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+benchAtMost 2 "$@"
+buildDir="${1:-$benchRoot/build}"
 repeats="${2:-3}"
-tool="$buildDir/bin/quillon-tool-active"
-if [[ ! -x "$tool" ]]; then
-    echo "perftSpeed: $tool not found; build the quillon-tool-active target first" >&2
-    exit 2
-fi
-if [[ ! "$repeats" =~ ^[1-9][0-9]*$ ]]; then
-    echo "perftSpeed: REPEATS must be a positive whole number, got '$repeats'" >&2
-    exit 2
-fi
-PATH="$PATH:/usr/games"
+tool="$(benchProgram "$buildDir" quillon-tool-active)"
+benchPositive REPEATS "$repeats"
 stockfish=""
-if command -v stockfish > /dev/null; then
+if benchHas stockfish; then
     stockfish=stockfish
 else
     echo "perftSpeed: stockfish not installed, Quillon alone (apt-get install -y stockfish)" >&2
@@ -52,8 +45,8 @@ measure() {
     local engine="$1" name="$2" depth="$3" fen="$4"
     local leaves
     # Not in a command substitution: that would run in a subshell and lose $elapsed.
-    "${engine}Perft" "$depth" "$fen" > /tmp/perftSpeed.$$
-    leaves=$(cat /tmp/perftSpeed.$$)
+    "${engine}Perft" "$depth" "$fen" > "$benchWork/leaves"
+    leaves=$(cat "$benchWork/leaves")
     local run=$elapsed
     "${engine}Perft" 1 "$fen" > /dev/null
     local startUp=$elapsed
@@ -61,14 +54,14 @@ measure() {
     if [[ -z "${best[$key]:-}" ]] || (( run < ${best[$key]#* } )); then best[$key]="$leaves $run"; fi
     if [[ -z "${best[$key start]:-}" ]] || (( startUp < best[$key start] )); then best[$key start]=$startUp; fi
 }
-trap 'rm -f /tmp/perftSpeed.$$' EXIT
+benchMakeWork
 
 names=(start kiwipete)
 depths=(6 5)
 fens=("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1")
 engines=(quillon)
-[[ -n "$stockfish" ]] && engines+=(stockfish)
+if [[ -n "$stockfish" ]]; then engines+=(stockfish); fi
 for ((r = 0; r < repeats; ++r)); do
     for ((i = 0; i < ${#names[@]}; ++i)); do
         for ((k = 0; k < ${#engines[@]}; ++k)); do

@@ -2,30 +2,29 @@
 # Deep perft over tests/data/perft.epd with the developer tool: every count below a limit
 # (default 10^8), checked against the file. Prints one line per mismatch and a summary.
 # Usage: bench/perftSuite.sh [BUILD_DIR] [LIMIT]
-set -u
-root="$(cd "$(dirname "$0")/.." && pwd)"
-buildDir="${1:-$root/build}"
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+benchAtMost 2 "$@"
+buildDir="${1:-$benchRoot/build}"
 limit="${2:-100000000}"
-tool="$buildDir/bin/quillon-tool-active"
-epd="$root/tests/data/perft.epd"
-if [[ ! -x "$tool" ]]; then
-    echo "perftSuite: $tool not found; build the quillon-tool-active target first" >&2
-    exit 2
-fi
+tool="$(benchProgram "$buildDir" quillon-tool-active)"
+epd="$benchRoot/tests/data/perft.epd"
+benchPositive LIMIT "$limit"
+[[ -r "$epd" ]] || benchFail "cannot read $epd"
 
 passed=0
 failed=0
 leaves=0
 start=$(date +%s%N)
 while IFS= read -r line; do
-    [[ -z "${line// }" ]] && continue
+    if [[ -z "${line// }" ]]; then continue; fi
     fen="${line%%;*}"
     rest="${line#*;}"
     IFS=';' read -ra fields <<< "$rest"
     for field in "${fields[@]}"; do
         read -r label expected <<< "$field"
         depth="${label#D}"
-        (( expected >= limit )) && continue
+        if (( expected >= limit )); then continue; fi
         got=$("$tool" perft "$depth" "$fen" | tail -n 1)
         got="${got#nodes }"
         if [[ "$got" == "$expected" ]]; then

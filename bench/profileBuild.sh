@@ -4,10 +4,11 @@
 # then builds them again optimised with that profile. The programs land in BUILD_DIR/bin.
 # Usage: bench/profileBuild.sh [BUILD_DIR] [CMAKE_OPTION...]   (default BUILD_DIR: build-pgo)
 #   For example: bench/profileBuild.sh build-pgo -DQUILLON_LTO=ON
-set -eu
-root="$(cd "$(dirname "$0")/.." && pwd)"
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+root="$benchRoot"
 buildDir="${1:-$root/build-pgo}"
-[[ $# -gt 0 ]] && shift
+if [[ $# -gt 0 ]]; then shift; fi
 profileDir="$(mkdir -p "$buildDir" && cd "$buildDir" && pwd)/pgo"
 jobs="${QUILLON_BUILD_JOBS:-2}"
 trainingDepth=8
@@ -20,24 +21,25 @@ trainingPositions=(
 
 # One xboard session: every training position searched to the training depth.
 trainEngine() {
-    local program="$1" line
+    local program="$1" line pid
     coproc engine { "$program"; }
+    pid=$engine_PID
     printf 'xboard\nprotover 2\n' >&"${engine[1]}"
     for fen in "${trainingPositions[@]}"; do
         printf 'new\nforce\nsetboard %s\nsd %d\ngo\n' "$fen" "$trainingDepth" >&"${engine[1]}"
         while IFS= read -r -t 300 line <&"${engine[0]}"; do
-            [[ "$line" == move* ]] && break
+            if [[ "$line" == move* ]]; then break; fi
         done
     done
     printf 'quit\n' >&"${engine[1]}"
-    wait "$engine_PID"
+    wait "$pid"
 }
 
 # GCC keeps the profile per object file, so the six engine builds train apart.
 export CXX="${CXX:-g++}" CC="${CC:-gcc}"
 echo "profileBuild: instrumented build in $buildDir"
 # Counts of an earlier training run would be merged into this one's: start afresh.
-[[ -d "$profileDir" ]] && find "$profileDir" -name '*.gcda' -delete
+if [[ -d "$profileDir" ]]; then find "$profileDir" -name '*.gcda' -delete; fi
 cmake -S "$root" -B "$buildDir" -DQUILLON_PGO=generate -DQUILLON_PGO_DIR="$profileDir" -DQUILLON_TESTS=OFF "$@" \
     > /dev/null
 cmake --build "$buildDir" -j"$jobs" > /dev/null

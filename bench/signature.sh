@@ -3,26 +3,24 @@
 # the number that commits changing the search or evaluation carry as "Bench: N" (the Active
 # style's unless they say otherwise).
 # Usage: bench/signature.sh [-s active|passive|inert] [BUILD_DIR] [DEPTH]
-set -u
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
 style="active"
 while getopts "s:" option; do
     case "$option" in
         s) style="$OPTARG" ;;
-        *) sed -n '5p' "$0" >&2; exit 2 ;;
+        *) benchUsage ;;
     esac
 done
 shift $((OPTIND - 1))
 case "$style" in
     active | passive | inert) ;;
-    *) echo "signature: unknown style '$style' (active, passive or inert)" >&2; exit 2 ;;
+    *) benchFail "unknown style '$style' (active, passive or inert)" ;;
 esac
-root="$(cd "$(dirname "$0")/.." && pwd)"
-buildDir="${1:-$root/build}"
-tool="$buildDir/bin/quillon-tool-$style"
-if [[ ! -x "$tool" ]]; then
-    echo "signature: $tool not found; build the quillon-tool-$style target first" >&2
-    exit 2
-fi
+benchAtMost 2 "$@"
+buildDir="${1:-$benchRoot/build}"
+tool="$(benchProgram "$buildDir" "quillon-tool-$style")"
+[[ -z "${2:-}" ]] || benchPositive DEPTH "$2"
 if ! output=$("$tool" bench ${2:+"$2"}); then
     echo "signature: bench failed" >&2
     exit 1

@@ -22,10 +22,11 @@
 # turn and alternate between pondering and not (unless -p). The table counts every game a build took
 # part in, so games between two builds appear in both rows; a fault is counted against the
 # engine that lost the game by it.
-set -u
+set -euo pipefail
 # One compound command, read whole before it runs, so editing this file mid-soak is harmless.
 {
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/common.sh"
+root="$benchRoot"
 buildDir="$root/build"
 gamesPerBuild=20
 timeControl="0:10"
@@ -52,22 +53,19 @@ while getopts "b:g:t:i:o:e:d:s:rm:px:" option; do
         m) movesPerSession="$OPTARG" ;;
         p) alwaysPonder=1 ;;
         x) pairings="$OPTARG" ;;
-        *) sed -n '9,22p' "$0" >&2; exit 2 ;;
+        *) benchUsage ;;
     esac
 done
+shift $((OPTIND - 1))
+benchAtMost 0 "$@"
 if [[ $tableOnly -eq 1 && ! -d "$outDir" ]]; then
-    echo "soak: -r needs the directory of a soak (-d DIR)" >&2
-    exit 2
+    benchFail "-r needs the directory of a soak (-d DIR)"
 fi
-export PATH="$PATH:/usr/games"
 if [[ -n "$pairings" ]]; then
     # The builds named in the pairings are the rows; the rest are Debian opponents.
     builds=""; debianOpponents=""
     for pairing in $pairings; do
-        if [[ ! "$pairing" =~ ^[^:]+:[^:]+$ ]]; then
-            echo "soak: a pairing is FIRST:SECOND, got '$pairing'" >&2
-            exit 2
-        fi
+        [[ "$pairing" =~ ^[^:]+:[^:]+$ ]] || benchFail "a pairing is FIRST:SECOND, got '$pairing'"
         for player in ${pairing/:/ }; do
             if [[ "$player" == *Quillon ]]; then
                 [[ " $builds " == *" $player "* ]] || builds="${builds:+$builds }$player"
@@ -78,33 +76,21 @@ if [[ -n "$pairings" ]]; then
     done
 fi
 if [[ $tableOnly -eq 0 ]]; then
-for tool in xboard xvfb-run timeout $debianOpponents; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "soak: $tool not found (apt-get install -y xboard xvfb fairymax phalanx)" >&2
-        exit 2
-    fi
-done
-if [[ ! "$gamesPerBuild" =~ ^[1-9][0-9]*$ || ! "$seed" =~ ^[0-9]+$ ]]; then
-    echo "soak: games and seed must be numbers, got '$gamesPerBuild' and '$seed'" >&2
-    exit 2
-fi
-binDir="$(cd "$buildDir/bin" 2> /dev/null && pwd)"
-for build in $builds; do
-    if [[ -z "$binDir" || ! -x "$binDir/$build" ]]; then
-        echo "soak: $buildDir/bin/$build not found; build it first" >&2
-        exit 2
-    fi
-done
+benchRequire xboard xvfb-run timeout $debianOpponents
+benchPositive games "$gamesPerBuild"
+benchWhole seed "$seed"
+binDir="$(benchBinDir "$buildDir")"
+for build in $builds; do benchProgram "$buildDir" "$build" > /dev/null; done
 if [[ ! -s "$binDir/Quillon.dat" ]]; then
     echo "soak: warning: no $binDir/Quillon.dat, the builds play without a book" >&2
 fi
 outDir="${outDir:-$(mktemp -d /tmp/quillon-soak.XXXXXX)}"
-mkdir -p "$outDir" || exit 2
+mkdir -p "$outDir"
 
 # Openings: ECO lines of four to ten plies, a different sample per seed.
 openings="$outDir/openings.pgn"
-"$root/bench/openings.sh" "$seed" "$openings" || exit 2
-openingCount=$(grep -c '^\[Event' "$openings")
+"$root/bench/openings.sh" "$seed" "$openings"
+openingCount=$(grep -c '^\[Event' "$openings") || benchFail "no openings in $openings"
 
 # A unit is one xboard run of two games, one opening, both colours.
 secondsPerGame=$(awk -v tc="$timeControl" -v inc="$increment" 'BEGIN {
@@ -112,13 +98,14 @@ secondsPerGame=$(awk -v tc="$timeControl" -v inc="$increment" 'BEGIN {
 runUnit() {  # unit first firstCommand firstDir second secondCommand secondDir ponder opening
     local unit="$1" dir="$outDir/unit-$1"
     mkdir -p "$dir"
+    local status=0
     echo "$2 $5" > "$dir/engines"
     timeout -k 10 $((2 * secondsPerGame + 30)) xvfb-run -a xboard -noGUI -xexit -mg 2 \
         -tc "$timeControl" $session "$8" \
         -fcp "$3" -fd "$4" -firstPgnName "$2" -scp "$6" -sd "$7" -secondPgnName "$5" \
         -lgf "$openings" -lgi "$9" -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
-        -saveSettingsOnExit false -sgf "$dir/games.pgn" -debug -nameOfDebugFile "$dir/xboard.debug" > "$dir/xboard.out" 2>&1
-    echo $? > "$dir/status"
+        -saveSettingsOnExit false -sgf "$dir/games.pgn" -debug -nameOfDebugFile "$dir/xboard.debug" > "$dir/xboard.out" 2>&1 || status=$?
+    echo "$status" > "$dir/status"
 }
 
 # A conventional control (moves per session) or an increment.
@@ -147,7 +134,7 @@ else
 for build in $builds; do
     # The Debian engines first, so that even a short soak meets them.
     opponents=($debianOpponents)
-    for other in $builds; do [[ "$other" != "$build" ]] && opponents+=("$other"); done
+    for other in $builds; do if [[ "$other" != "$build" ]]; then opponents+=("$other"); fi; done
     for ((pair = 0; pair < (gamesPerBuild + 1) / 2; pair++)); do
         playUnit "$build" "${opponents[$((pair % ${#opponents[@]}))]}" "$pair"
     done
@@ -161,10 +148,10 @@ fi
 # was cut by the time limit: a hang of the engine that owed the next move.
 for dir in $(ls -d "$outDir"/unit-* | sort -t- -k2 -n); do
     died=$(grep -o -m1 -E "(Error|error).*(first|second) chess program|(first|second) chess program.*exited" "$dir/xboard.out" 2> /dev/null |
-        grep -o -m1 -E "first|second")
-    lastMover=$(grep -E "^[0-9]+ <(first |second): move " "$dir/xboard.debug" 2> /dev/null | tail -1 | grep -o -m1 -E "first|second")
+        grep -o -m1 -E "first|second") || true
+    lastMover=$(grep -E "^[0-9]+ <(first |second): move " "$dir/xboard.debug" 2> /dev/null | tail -1 | grep -o -m1 -E "first|second") || true
     echo "### $dir $(cat "$dir/status" 2> /dev/null || echo none) $(cat "$dir/engines" 2> /dev/null || echo "- -") ${died:--} ${lastMover:--}"
-    cat "$dir/games.pgn" 2> /dev/null
+    cat "$dir/games.pgn" 2> /dev/null || true
 done | awk -v builds="$builds" -v report="$outDir/faults.txt" '
     function count(player, field) { if (player in known) tally[player, field]++ }
     function finishGame(   side, p, loser, kind, text, ending, plain) {
@@ -230,21 +217,8 @@ done | awk -v builds="$builds" -v report="$outDir/faults.txt" '
 # Each pairing's score from its first player's side (a unit's engines file names the pair).
 for pairing in $pairings; do
     for dir in "$outDir"/unit-*; do
-        [[ "$(cat "$dir/engines" 2> /dev/null)" == "${pairing/:/ }" ]] && cat "$dir/games.pgn" 2> /dev/null
-    done | awk -v first="${pairing%%:*}" -v second="${pairing#*:}" -f "$root/bench/elo.awk" -f <(cat <<'SCORE'
-    /^\[White "/ { white = substr($0, 9, length($0) - 10) }
-    /^\[Result "/ {
-        result = substr($0, 10, length($0) - 11)
-        if (result == "1/2-1/2") draws++
-        else if (result == "1-0") { if (white == first) wins++; else losses++ }
-        else if (result == "0-1") { if (white == first) losses++; else wins++ }
-    }
-    END {
-        printf "%s - %s: +%d -%d =%d, score %.1f / %d, %s\n", first, second, wins, losses, draws,
-            wins + draws / 2, wins + losses + draws, eloLine(wins, losses, draws)
-    }
-SCORE
-)
+        if [[ "$(cat "$dir/engines" 2> /dev/null)" == "${pairing/:/ }" && -f "$dir/games.pgn" ]]; then cat "$dir/games.pgn"; fi
+    done | awk -v first="${pairing%%:*}" -v second="${pairing#*:}" -f "$root/bench/elo.awk" -f "$root/bench/pairingScore.awk"
 done | tee "$outDir/pairings.txt"
 if [[ -s "$outDir/faults.txt" ]]; then
     echo "faults:"; cat "$outDir/faults.txt"

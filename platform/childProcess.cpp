@@ -3,11 +3,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +22,7 @@ void closeIfOpen(int& fd) {
 
 bool failedStart(int* startError, int error) {
     if (startError) *startError = error;
+    errno = error;
     return false;
 }
 
@@ -27,6 +32,18 @@ bool startChildProcess(char* const* argv, const char* directory, ChildProcess* c
     *child = ChildProcess{0, -1, -1, -1};
     if (startError) *startError = 0;
     if (argv == nullptr || argv[0] == nullptr) return failedStart(startError, EINVAL);
+    // A program path holding "/" names a file from our current directory; once the child has
+    // changed into its own directory it would name another one, so it is made absolute first.
+    char program[PATH_MAX + 2];
+    const char* relative = argv[0];
+    if (directory && directory[0] && std::strchr(relative, '/') && relative[0] != '/') {
+        char current[PATH_MAX];
+        if (getcwd(current, sizeof current) == nullptr) return failedStart(startError, errno);
+        if (std::snprintf(program, sizeof program, "%s/%s", current, relative) >= int(sizeof program))
+            return failedStart(startError, ENAMETOOLONG);
+    } else {
+        std::snprintf(program, sizeof program, "%s", relative);
+    }
     int input[2], output[2], failure[2];
     if (pipe2(input, O_CLOEXEC) != 0) return failedStart(startError, errno);
     if (pipe2(output, O_CLOEXEC) != 0) {
@@ -48,7 +65,7 @@ bool startChildProcess(char* const* argv, const char* directory, ChildProcess* c
         if (dup2(input[0], 0) < 0 || dup2(output[1], 1) < 0 || dup2(output[1], 2) < 0) error = errno;
         if (!error && directory && directory[0] && chdir(directory) != 0) error = errno;
         if (!error) {
-            execvp(argv[0], argv);
+            execvp(program, argv);
             error = errno;
         }
         ssize_t ignored = write(failure[1], &error, sizeof error);
@@ -88,6 +105,18 @@ bool childHasEnded(const ChildProcess* child) {
     siginfo_t info{};
     if (waitid(P_PID, id_t(child->pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
     return info.si_pid != 0;
+}
+
+void describeChildEnd(const ChildProcess* child, char* text, int capacity) {
+    text[0] = 0;
+    if (child->pid <= 0 || capacity <= 0) return;
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(child->pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0) return;
+    if (info.si_code == CLD_EXITED) {
+        std::snprintf(text, size_t(capacity), "exit code %d", info.si_status);
+    } else {
+        std::snprintf(text, size_t(capacity), "signal %d (%s)", info.si_status, strsignal(info.si_status));
+    }
 }
 
 int endChildProcess(ChildProcess* child, int waitMs) {

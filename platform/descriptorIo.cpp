@@ -38,15 +38,16 @@ void closeWakePipe(WakePipe* wake) {
     *wake = WakePipe{-1, -1};
 }
 
-int readByteUnlessStopped(int fd, int stopFd, char* byte) {
+int readByteUnlessStopped(int fd, int stopFd, char* byte, int otherStopFd) {
     for (;;) {
-        pollfd watched[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-        int ready = poll(watched, stopFd >= 0 ? 2 : 1, -1);
+        // poll skips negative descriptors.
+        pollfd watched[3] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}, {otherStopFd, POLLIN, 0}};
+        int ready = poll(watched, 3, -1);
         if (ready < 0) {
             if (errno == EINTR) continue;
             return 0;
         }
-        if (stopFd >= 0 && watched[1].revents) return -1;
+        if (watched[1].revents || watched[2].revents) return -1;
         if (watched[0].revents == 0) continue;
         ssize_t got = read(fd, byte, 1);
         if (got == 1) return 1;

@@ -14,9 +14,9 @@ void raiseWakePipe(const WakePipe* wake);
 void lowerWakePipe(const WakePipe* wake);
 void closeWakePipe(WakePipe* wake);
 
-// Reads one byte from fd unless stopFd becomes readable first (stopFd may be -1).
+// Reads one byte from fd unless stopFd or otherStopFd becomes readable first (either may be -1).
 // Answers 1 for a byte, 0 for the end of input or a failed read, -1 when stopped.
-int readByteUnlessStopped(int fd, int stopFd, char* byte);
+int readByteUnlessStopped(int fd, int stopFd, char* byte, int otherStopFd = -1);
 
 // Reads what has arrived, up to capacity bytes, waiting for the first one. Answers the count,
 // or 0 for the end of input or a failed read.

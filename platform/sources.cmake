@@ -6,6 +6,8 @@ set(platformSources
   platform/threads.cpp
   platform/threadGate.cpp
   platform/spinWait.cpp
+  platform/cpuTime.cpp
+  platform/wakeWord.cpp
   platform/fasterBuild.cpp
   platform/processorLevel.cpp
 )

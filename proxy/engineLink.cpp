@@ -1,6 +1,7 @@
 // Starting, using and closing the engine link.
 #include "proxy/engineLink.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -58,22 +59,25 @@ void clearEngineLink(EngineLink* link) {
     link->outputRelayEnded.store(0, std::memory_order_relaxed);
     link->stop = WakePipe{-1, -1};
     link->relayEnded = WakePipe{-1, -1};
+    link->outputEnded = WakePipe{-1, -1};
+    link->pathText = "";
 }
 
 int connectEngine(EngineLink* link, const char* pathText) {
     clearEngineLink(link);
-    if (!openWakePipe(&link->stop) || !openWakePipe(&link->relayEnded)) {
-        closeWakePipe(&link->stop);
-        closeWakePipe(&link->relayEnded);
-        return -4;
-    }
-    int result = isRemotePath(pathText) ? connectRemote(link, pathText) : connectLocal(link, pathText);
+    int result = -4;
+    if (openWakePipe(&link->stop) && openWakePipe(&link->relayEnded) && openWakePipe(&link->outputEnded))
+        result = isRemotePath(pathText) ? connectRemote(link, pathText) : connectLocal(link, pathText);
     if (result != 0) {
+        int error = errno;
         closeWakePipe(&link->stop);
         closeWakePipe(&link->relayEnded);
+        closeWakePipe(&link->outputEnded);
         clearEngineLink(link);
+        errno = error;
         return result;
     }
+    link->pathText = pathText;
     link->running.store(1, std::memory_order_relaxed);
     return 0;
 }
@@ -97,5 +101,6 @@ void closeEngine(EngineLink* link) {
     if (link->child.pid > 0) endChildProcess(&link->child, EngineEndWaitMs);
     closeWakePipe(&link->stop);
     closeWakePipe(&link->relayEnded);
+    closeWakePipe(&link->outputEnded);
     clearEngineLink(link);
 }

@@ -18,10 +18,13 @@ struct EngineLink {
     std::atomic<int> outputRelayEnded;
     WakePipe stop;                 // raised to end the relay threads
     WakePipe relayEnded;           // raised by a relay thread when it ends
+    WakePipe outputEnded;          // raised once when the output relay ends: the engine is gone
+    const char* pathText;          // the engine path as given, for messages
 };
 
 void clearEngineLink(EngineLink* link);
-// Starts the link; answers 0 on success, a negative code otherwise.
+// Starts the link; answers 0 on success, a negative code otherwise, with errno telling why a
+// local engine could not be started.
 int connectEngine(EngineLink* link, const char* pathText);
 // Sends the text; nothing when the link is not running.
 void sendToEngine(EngineLink* link, const char* text);

@@ -1,4 +1,4 @@
-// Writing to the interface.
+// Writing to the interface and to the user.
 #include "proxy/interfaceOutput.h"
 
 #include <cstdarg>
@@ -9,12 +9,27 @@
 
 void writeInterface(const char* text) { writeAll(1, text, std::strlen(text)); }
 
-void writeInterfaceFormat(const char* format, ...) {
+namespace {
+
+void writeFormat(int fd, const char* format, va_list arguments) {
     char text[2048];
+    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    if (length < 0) return;
+    writeAll(fd, text, size_t(length) < sizeof text ? size_t(length) : sizeof text - 1);
+}
+
+}  // namespace
+
+void writeInterfaceFormat(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    writeFormat(1, format, arguments);
     va_end(arguments);
-    if (length < 0) return;
-    writeAll(1, text, size_t(length) < sizeof text ? size_t(length) : sizeof text - 1);
+}
+
+void writeUserMessage(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    writeFormat(2, format, arguments);
+    va_end(arguments);
 }

@@ -1,20 +1,35 @@
 // Line reading and collecting.
 #include "proxy/lineReader.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/descriptorIo.h"
 
-int readInterfaceLine(int fd, char* line, int capacity) {
-    int length = 0;
-    while (length < capacity - 1) {
+long readInterfaceLine(int fd, int stopFd, int otherStopFd, InterfaceLine* line) {
+    line->length = 0;
+    if (line->text) line->text[0] = 0;
+    for (;;) {
         char byte;
-        if (readByteUnlessStopped(fd, -1, &byte) != 1) break;
-        line[length++] = byte;
+        int got = readByteUnlessStopped(fd, stopFd, &byte, otherStopFd);
+        if (got < 0) return -1;
+        if (got == 0) break;
+        if (line->length + 3 > line->capacity) {
+            size_t capacity = line->capacity ? 2 * line->capacity : 256;
+            char* grown = static_cast<char*>(std::realloc(line->text, capacity));
+            if (grown) line->text = grown, line->capacity = capacity;
+        }
+        // Room is kept for the line feed and the zero.
+        if (line->length + (byte == '\n' ? 2 : 3) <= line->capacity) line->text[line->length++] = byte;
         if (byte == '\n') break;
     }
-    line[length] = 0;
-    return length;
+    if (line->text) line->text[line->length] = 0;
+    return long(line->length);
+}
+
+void releaseInterfaceLine(InterfaceLine* line) {
+    std::free(line->text);
+    *line = InterfaceLine{nullptr, 0, 0};
 }
 
 bool collectByte(LineCollector* collector, char byte) {

@@ -218,3 +218,19 @@ void coordinateText(uint16_t bookWord, char text[6]) {
     text[4] = '\n';
     text[5] = 0;
 }
+
+void engineMoveText(const ProxyBoard* before, const ProxyBoard* after, ProxyMove move, char text[7]) {
+    int fromFile = move >> 12 & 15, fromRank = move >> 8 & 15, toFile = move >> 4 & 15, toRank = move & 15;
+    int length = 0;
+    text[length++] = char('a' + fromFile);
+    text[length++] = char('1' + fromRank);
+    text[length++] = char('a' + toFile);
+    text[length++] = char('1' + toRank);
+    char mover = pieceAt(before, fromFile, fromRank);
+    if ((mover == 'P' && toRank == 7) || (mover == 'p' && toRank == 0)) {
+        char promoted = pieceAt(after, toFile, toRank);
+        text[length++] = char(isWhitePiece(promoted) ? promoted - 'A' + 'a' : promoted);
+    }
+    text[length++] = '\n';
+    text[length] = 0;
+}

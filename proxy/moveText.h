@@ -13,3 +13,7 @@ ProxyMove applyMoveText(ProxyBoard* board, const char* text);
 uint16_t bookWordOf(ProxyMove move);
 // Coordinate text of a book move word: four characters and a line feed, zero-terminated.
 void coordinateText(uint16_t bookWord, char text[6]);
+// The move as an engine reads it, from the boards before and after it: coordinates, with the
+// promotion piece in lower case when a pawn reached its last rank (castling is the king's
+// two-square move), then a line feed; zero-terminated.
+void engineMoveText(const ProxyBoard* before, const ProxyBoard* after, ProxyMove move, char text[7]);

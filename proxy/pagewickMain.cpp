@@ -2,6 +2,7 @@
 // answers from the opening book while the game is in it, then relays everything.
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include "platform/quietSignals.h"
 #include "proxy/bookPhase.h"
 #include "proxy/engineLink.h"
+#include "proxy/engineLocation.h"
 #include "proxy/gameLog.h"
 #include "proxy/interfaceOutput.h"
 #include "proxy/relay.h"
@@ -33,6 +35,21 @@ std::FILE* openGameLog() {
     char name[64];
     gameLogName(local, name, sizeof name);
     return std::fopen(name, "wb");
+}
+
+// Says which engine could not be started and why; without an engine path, also how to name one.
+void reportStartFailure(const char* enginePath, bool named, int error) {
+    const char* why = isRemotePath(enginePath) ? "it cannot be reached" : std::strerror(error);
+    writeInterfaceFormat("Error (engine not started): %s: %s\n", enginePath, why);
+    if (named) {
+        writeUserMessage("Pagewick: cannot start the engine %s: %s\n", enginePath, why);
+        return;
+    }
+    writeUserMessage("Pagewick: no engine was named, so %s was tried (the engine Quillon in the current directory): %s.\n"
+                     "Name the engine program after the options, with its arguments if it needs any, for example\n"
+                     "  Pagewick /usr/games/quillon\n",
+                     enginePath, why);
+    printUsage();
 }
 
 EngineLink engineLink;
@@ -71,8 +88,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    const char* enginePath = next < argc ? argv[next++] : DefaultEnginePath;
-    if (connectEngine(&engineLink, enginePath) != 0) return -1;
+    bool named = next < argc;
+    const char* enginePath = named ? argv[next++] : DefaultEnginePath;
+    if (connectEngine(&engineLink, enginePath) != 0) {
+        reportStartFailure(enginePath, named, errno);
+        return -1;
+    }
     for (; next < argc; ++next) {
         sendToEngine(&engineLink, argv[next]);
         sendToEngine(&engineLink, "\n");

@@ -31,7 +31,8 @@ unsigned timeSeed() {
 
 int openProxyBook(ProxyBook* book, const char* path) {
     *book = ProxyBook{nullptr, 0};
-    std::FILE* file = std::fopen(path, "r+b");
+    // Only read: an installed book belongs to root, and every user plays from it.
+    std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return 0;
     unsigned char header[BookRecordBytes];
     if (std::fread(header, 1, sizeof header, file) != sizeof header || header[0] != BookFormatTag) {

@@ -12,8 +12,8 @@ struct ProxyBook {
 
 constexpr int ProxyBookPlyLimit = 128;
 
-// Opens the book for the whole run. Answers -1 on success, else the code that the interface is
-// told: 0 when the file cannot be opened for reading and writing, 1 when it is no book.
+// Opens the book for reading for the whole run. Answers -1 on success, else the code that the
+// interface is told: 0 when the file cannot be opened for reading, 1 when it is no book.
 int openProxyBook(ProxyBook* book, const char* path);
 void closeProxyBook(ProxyBook* book);
 

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int EngineEndPollMs = 100;
+// How long an ended engine's last output may take to come through before we report its end.
+constexpr int EngineLastWordsMs = 1000;
 
 void debugLine(const char* prefix, const char* line) {
     char text[8 + LineCollectorCapacity];
@@ -39,6 +41,7 @@ void outputRelay(void* argument) {
     if (collector.length > 0 && collector.text[collector.length - 1] != '\n' && collector.length < LineCollectorCapacity - 1)
         writeInterface(collector.text);
     finishRelay(link, &link->outputRelayEnded);
+    raiseWakePipe(&link->outputEnded);
 }
 
 void inputRelay(void* argument) {
@@ -59,6 +62,22 @@ void inputRelay(void* argument) {
         if (lineBeginsWith(collector.text, "quit")) break;
     }
     finishRelay(link, &link->inputRelayEnded);
+}
+
+// Tells the interface and the user that the engine has gone, once its last lines are through.
+void reportEngineEnd(EngineLink* link) {
+    int gone[1] = {link->outputEnded.readFd};
+    waitReadable(gone, 1, EngineLastWordsMs);
+    char how[96] = "closed the connection";
+    if (!link->isRemote) {
+        int ended[1] = {link->child.endedFd};
+        waitReadable(ended, 1, EngineLastWordsMs);
+        char status[80];
+        describeChildEnd(&link->child, status, sizeof status);
+        std::snprintf(how, sizeof how, "ended (%s)", status[0] ? status : "its output closed");
+    }
+    writeInterfaceFormat("Error (engine ended): %s %s\n", link->pathText, how);
+    writeUserMessage("Pagewick: the engine %s %s while the game was in the book; Pagewick ends.\n", link->pathText, how);
 }
 
 void toEngine(void* context, const char* text) {
@@ -91,14 +110,22 @@ EnginePhaseEnd engineTakesOver(EngineLink* link) {
 
 void runRelay(EngineLink* link, ProxyBook* book, std::FILE* log, ProxyGame* game) {
     BookPhasePorts ports{toEngine, toInterface, link, book, log};
-    char line[ProxyLineCapacity];
-    while (readInterfaceLine(0, line, sizeof line) > 0) {
-        debugLine("<-: ", line);
-        LineOutcome outcome = handleBookLine(game, line, ports);
-        if (outcome == LineOutcome::EndRun) return;
+    InterfaceLine line{nullptr, 0, 0};
+    for (;;) {
+        // The engine's end wakes the book phase at once: the interface may be waiting for us.
+        long length = readInterfaceLine(0, link->outputEnded.readFd, link->child.endedFd, &line);
+        if (length < 0) {
+            reportEngineEnd(link);
+            break;
+        }
+        if (length == 0) break;
+        debugLine("<-: ", line.text);
+        LineOutcome outcome = handleBookLine(game, line.text, ports);
+        if (outcome == LineOutcome::EndRun) break;
         if (outcome == LineOutcome::EngineTakesOver) {
-            if (engineTakesOver(link) == EnginePhaseEnd::End) return;
+            if (engineTakesOver(link) == EnginePhaseEnd::End) break;
             newProxyGame(game);
         }
     }
+    releaseInterfaceLine(&line);
 }

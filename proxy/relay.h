@@ -14,6 +14,8 @@ enum class EnginePhaseEnd { Continue, End };
 // the end of input, the engine's end or the loss of the link (End).
 EnginePhaseEnd engineTakesOver(EngineLink* link);
 
-// The book phase loop; returns when the run must end. The game is left for the final log.
+// The book phase loop; returns when the run must end: on "quit", at the end of input, or when
+// the engine has ended (reported to the interface and on standard error at once). The game is
+// left for the final log.
 struct ProxyGame;
 void runRelay(EngineLink* link, ProxyBook* book, std::FILE* log, ProxyGame* game);

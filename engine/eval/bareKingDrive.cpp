@@ -6,7 +6,9 @@
 
 bool bareKingDrive(const Board& board, int attacker, int& drive) {
     const int bareKing = board.kingSquare[attacker ^ 1];
-    if (piecesOf(board, attacker) & kingAttacks[bareKing]) return false;
+    // Its pieces and king only: a pawn beside the bare king does not stop the drive.
+    const Bitboard pieces = piecesOf(board, attacker) & ~piecesOf(board, Pawn, attacker);
+    if (pieces & kingAttacks[bareKing]) return false;
     const Bitboard bishops = piecesOf(board, Bishop, attacker);
     const bool heavy = (piecesOf(board, Rook, attacker) | piecesOf(board, Queen, attacker)) != 0;
     const bool knights = piecesOf(board, Knight, attacker) != 0;

@@ -6,5 +6,5 @@
 
 // The drive for `attacker`, from White's point of view. Answers false when the attacker's
 // material cannot force the mate this way (same-coloured bishops only) or the bare king touches
-// one of its pieces; the full evaluation must run then.
+// one of its pieces or its king (its pawns do not count); the full evaluation must run then.
 bool bareKingDrive(const Board& board, int attacker, int& drive);

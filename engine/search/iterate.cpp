@@ -164,7 +164,7 @@ void rootSearch(SearchContext& root, int depth) {
         }
         // MP builds: idle threads may share the remaining root moves.
         if constexpr (MultiThreaded) {
-            if (depth >= SplitMinDepth && i + 1 < count && splitRootAllowed() && anyThreadIdle()) {
+            if (depth >= SplitMinDepth && i + 1 < count && splitRootAllowed(root) && anyThreadIdle()) {
                 RootToShare state{best, alpha, beta, alphaFloor, depth, i + 1};
                 if (trySplitRoot(root, state)) break;
             }

@@ -378,7 +378,7 @@ int pvSearch(SearchContext& context, int alpha, int beta, int depth, Move* pv,
         }
         // MP builds: once a move has raised alpha, idle threads may share the rest.
         if constexpr (MultiThreaded) {
-            if (bestMove != 0 && depth >= SplitMinDepth && splitNodesAllowed() && anyThreadIdle()) {
+            if (bestMove != 0 && depth >= SplitMinDepth && splitNodesAllowed(context) && anyThreadIdle()) {
                 NodeToShare node{&picker, pv,    searched, searchedCount, best, bestMove,
                                  alpha,   beta,  depth,    parentCaptureExtended,
                                  reduceQuietsOnly,        singleReply};

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/search/helperPayoff.h"
 #include "engine/search/iterate.h"
 #include "engine/search/searchStop.h"
 #include "engine/search/splitWorker.h"
@@ -31,10 +32,12 @@ namespace {
 // The stack is reserved, not committed; untouched pages cost nothing.
 constexpr size_t HelperStackBytes = size_t(16) << 20;
 
-// About 20-80 microseconds of pausing before a waiting thread starts to yield.
-constexpr int IdleSpinsBeforeYield = 2000;
-
 constexpr uint64_t PoolMask = ~uint64_t(1);  // contexts 1..63
+
+// Longest sleeps of a waiting thread between looks, in microseconds; every event it waits
+// for wakes it sooner. Thread 0 looks at the clock's tick (every 50 ms) in between.
+constexpr uint32_t MasterSleepLimit = 5000;
+constexpr uint32_t HelperSleepLimit = 100000;
 
 uint64_t startedHelpers = 0;  // helper threads that exist, as idleThreads bits
 bool splitRootOption = true;
@@ -64,6 +67,7 @@ int assignHelpers(SearchContext& master) {
         helper.thread.owner = &master;
         helper.thread.threadIndex = thread;
         helper.thread.contextIndex = index;
+        helper.thread.jobStarted.store(0, std::memory_order_relaxed);
         splitOf(helper).abortFlag.store(0, std::memory_order_relaxed);
         idleThreads.fetch_and(~bitOf(thread), std::memory_order_relaxed);
         freeContexts.fetch_and(~bitOf(index), std::memory_order_relaxed);
@@ -71,6 +75,7 @@ int assignHelpers(SearchContext& master) {
         sp.childContexts |= bitOf(index);
         releaseSpinLock(splitOf(helper).spLock);
         threadSlots[thread].job.store(&helper, std::memory_order_release);
+        wakeSleepers(threadSlots[thread].wake);
     } while (idleThreads.load(std::memory_order_relaxed) != 0 &&
              hasTwoBits(freeContexts.load(std::memory_order_relaxed)));
 
@@ -82,22 +87,66 @@ int assignHelpers(SearchContext& master) {
     own.thread.contextIndex = index;
     own.thread.threadIndex = master.thread.threadIndex;
     own.thread.owner = &master;
+    own.thread.jobStarted.store(0, std::memory_order_relaxed);
     splitOf(own).abortFlag.store(0, std::memory_order_relaxed);
     freeContexts.fetch_and(~bitOf(index), std::memory_order_relaxed);
     threadSlots[master.thread.threadIndex].job.store(&own, std::memory_order_release);
     return master.thread.threadIndex;
 }
 
-// A finished (or abandoned) job: its nodes go to the owner, its thread and context leave the
-// owner's masks.
-void leaveSplit(int thread, SearchContext& job) {
+// A job done (or abandoned) by `thread`, or never started: its thread and context leave the
+// owner's masks, and the nodes it searched go to the owner. A job never started searched
+// none: its context still holds the count of its last use, counted then already.
+void leaveSplit(int thread, SearchContext& job, bool started) {
     SearchContext& owner = *job.thread.owner;
     SplitPoint& sp = splitOf(owner);
     acquireSpinLock(sp.spLock);
-    owner.board.nodes += job.board.nodes;
+    if (started) owner.board.nodes += job.board.nodes;
     sp.helperThreads.fetch_and(~bitOf(thread), std::memory_order_relaxed);
     sp.childContexts &= ~bitOf(job.thread.contextIndex);
+    const int master = owner.thread.threadIndex;
     releaseSpinLock(sp.spLock);
+    wakeSleepers(threadSlots[master].wake);  // the master may be waiting for this helper
+}
+
+// Takes up the job handed to `thread`, unless its master took it back meanwhile.
+bool startJob(ThreadSlot& slot, SearchContext& job) {
+    acquireSpinLock(splitLock);
+    bool mine = slot.job.load(std::memory_order_relaxed) == &job;
+    if (mine) job.thread.jobStarted.store(1, std::memory_order_relaxed);
+    releaseSpinLock(splitLock);
+    return mine;
+}
+
+// Hints, read without splitLock: a helper of `master`'s split point has not taken up its job.
+bool anyJobUnstarted(SearchContext& master) {
+    uint64_t helpers = splitOf(master).helperThreads.load(std::memory_order_relaxed);
+    for (; helpers != 0; helpers &= helpers - 1) {
+        SearchContext* job = threadSlots[lowestBit(helpers)].job.load(std::memory_order_relaxed);
+        if (job != nullptr && job->thread.jobStarted.load(std::memory_order_relaxed) == 0) return true;
+    }
+    return false;
+}
+
+// The split point of `master` has no move left: the helpers that have not taken up their job
+// yet (a thread kept off its core by other programs, say) would only come to find it empty, so
+// their jobs are taken back and the master need not wait for them. Takes splitLock.
+void takeBackUnstartedJobs(SearchContext& master) {
+    acquireSpinLock(splitLock);
+    uint64_t helpers = splitOf(master).helperThreads.load(std::memory_order_relaxed);
+    for (; helpers != 0; helpers &= helpers - 1) {
+        const int thread = lowestBit(helpers);
+        SearchContext* job = threadSlots[thread].job.load(std::memory_order_relaxed);
+        if (job == nullptr || job->thread.owner != &master ||
+            job->thread.jobStarted.load(std::memory_order_relaxed) != 0) {
+            continue;
+        }
+        leaveSplit(thread, *job, false);
+        threadSlots[thread].job.store(nullptr, std::memory_order_relaxed);
+        idleThreads.fetch_or(bitOf(thread), std::memory_order_relaxed);
+        freeContexts.fetch_or(bitOf(job->thread.contextIndex), std::memory_order_relaxed);
+    }
+    releaseSpinLock(splitLock);
 }
 
 void runJob(SearchContext& job) {
@@ -113,8 +162,10 @@ void runJob(SearchContext& job) {
 // idle once its own job is done, so it can help other split points while it waits for its own.
 void joinSplit(int thread, SearchContext* master) {
     ThreadSlot& slot = threadSlots[thread];
-    int idleSpins = 0;
+    Backoff backoff;
     for (;;) {
+        // Taken before the looks below, so a wake that comes after them is not missed.
+        const uint32_t ticket = wakeTicket(slot.wake);
         if (master != nullptr) {
             SplitPoint& sp = splitOf(*master);
             if (sp.helperThreads.load(std::memory_order_relaxed) == 0 &&
@@ -123,25 +174,29 @@ void joinSplit(int thread, SearchContext* master) {
                 break;
             }
             if (thread == 0 && tickFlag.load(std::memory_order_relaxed) != 0) stopCheck();
+            if (sp.spExhausted.load(std::memory_order_relaxed) != 0 && anyJobUnstarted(*master)) {
+                takeBackUnstartedJobs(*master);
+                continue;
+            }
         } else if (!searchActive.load(std::memory_order_relaxed) &&
                    slot.job.load(std::memory_order_relaxed) == nullptr) {
             return;
         }
         SearchContext* job = slot.job.load(std::memory_order_acquire);
         if (job == nullptr) {
-            // A short spin catches a job at once; after that the core goes to whoever else is
-            // runnable, since the thread awaited may be one of them.
-            if (++idleSpins < IdleSpinsBeforeYield) {
-                spinPause();
-            } else {
-                yieldProcessor();
+            // A short spin catches a job at once; a long wait sleeps, leaving the processor
+            // to the threads awaited and to the rest of the machine. Thread 0 still wakes
+            // often enough to see the clock's tick.
+            if (!backoffWait(backoff)) {
+                sleepUntilWoken(slot.wake, ticket, thread == 0 ? MasterSleepLimit : HelperSleepLimit);
             }
             continue;
         }
-        idleSpins = 0;
+        resetBackoff(backoff);
+        if (!startJob(slot, *job)) continue;
         runJob(*job);
         acquireSpinLock(splitLock);
-        leaveSplit(thread, *job);
+        leaveSplit(thread, *job, true);
         slot.job.store(nullptr, std::memory_order_relaxed);
         if (thread != 0) idleThreads.fetch_or(bitOf(thread), std::memory_order_relaxed);
         freeContexts.fetch_or(bitOf(job->thread.contextIndex), std::memory_order_relaxed);
@@ -151,7 +206,7 @@ void joinSplit(int thread, SearchContext* master) {
     acquireSpinLock(splitLock);
     SearchContext* handed = slot.job.load(std::memory_order_relaxed);
     if (handed != nullptr) {
-        leaveSplit(thread, *handed);
+        leaveSplit(thread, *handed, false);
         freeContexts.fetch_or(bitOf(handed->thread.contextIndex), std::memory_order_relaxed);
     }
     slot.job.store(master, std::memory_order_relaxed);
@@ -212,6 +267,7 @@ void initParallelSearch(int threads, int splitRoot, int splitNodes) {
         fields.threadIndex = 0;
         fields.contextIndex = index;
         fields.owner = nullptr;
+        fields.jobStarted.store(0, std::memory_order_relaxed);
         fields.split.spLock.store(0, std::memory_order_relaxed);
         fields.split.spExhausted.store(0, std::memory_order_relaxed);
         fields.split.abortFlag.store(0, std::memory_order_relaxed);
@@ -231,10 +287,20 @@ void initParallelSearch(int threads, int splitRoot, int splitNodes) {
     idleThreads.store(helpers, std::memory_order_relaxed);
 }
 
-bool splitNodesAllowed() { return splitNodesOption; }
-bool splitRootAllowed() { return splitRootOption; }
+bool splitNodesAllowed(const SearchContext& context) {
+    if (!splitNodesOption) return false;
+    if (context.thread.threadIndex == 0) notePayoff();
+    return helpersPay();
+}
+
+bool splitRootAllowed(const SearchContext& context) {
+    if (!splitRootOption) return false;
+    if (context.thread.threadIndex == 0) notePayoff();
+    return helpersPay();
+}
 
 void resumeHelpers() {
+    startPayoffWindow();
     searchActive.store(true, std::memory_order_relaxed);
     gateOpen(helperGate);
 }
@@ -250,6 +316,7 @@ void suspendHelpers() {
     // Closed first, so a helper that sees the search over parks instead of passing again.
     gateClose(helperGate);
     searchActive.store(false, std::memory_order_relaxed);
+    for (int t = 1; t < threadCount; ++t) wakeSleepers(threadSlots[t].wake);
 }
 
 bool parallelSearchIsIdle() {
@@ -337,6 +404,7 @@ bool trySplitRoot(SearchContext& root, const RootToShare& state) {
 
 void stopCheck() {
     tickFlag.store(0, std::memory_order_relaxed);
+    notePayoff();
     if (!hasControl(abortNow)) periodicCheck();
     if (hasControl(abortNow)) {
         SearchContext& root = *rootContext;

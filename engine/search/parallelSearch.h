@@ -8,14 +8,19 @@
 
 #include "engine/search/searchContext.h"
 #include "engine/search/searchLimits.h"
+#include "platform/wakeWord.h"
 
 constexpr int MaxSearchThreads = 8;
 constexpr int SplitMinDepth = 4;     // no node is shared below this depth
 
-struct ThreadSlot {
+// One cache line each: a thread polls its own slot while others write theirs.
+struct alignas(64) ThreadSlot {
     // The context this thread works on next, or none. Written under splitLock with release
     // order, so that a thread that sees its job also sees the split point it was filled from.
     std::atomic<SearchContext*> job;
+    // Where the thread sleeps once a wait for a job, or for its helpers, drags on: woken by a
+    // job handed to it, a helper leaving its split point, and the end of the search.
+    WakeWord wake;
 };
 
 extern int32_t threadCount;                // search threads, thread 0 included
@@ -51,8 +56,10 @@ struct NodeToShare {
     int singleReply;
 };
 
-bool splitNodesAllowed();
-bool splitRootAllowed();
+// Whether the thread of `context` may share a node (the root) now: the option, and whether
+// the helpers add processor time (helperPayoff.h), whose windows thread 0 keeps here.
+bool splitNodesAllowed(const SearchContext& context);
+bool splitRootAllowed(const SearchContext& context);
 inline bool anyThreadIdle() { return idleThreads.load(std::memory_order_relaxed) != 0; }
 
 // Shares the rest of the node: answers false when refused, true when the node's moves are all

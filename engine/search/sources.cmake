@@ -16,4 +16,5 @@ set(searchSources
 set(parallelSources
   engine/search/parallelSearch.cpp
   engine/search/splitWorker.cpp
+  engine/search/helperPayoff.cpp
 )

@@ -43,6 +43,9 @@ struct ThreadFields {
     int32_t threadIndex;    // the thread searching here; set before the job is handed over
     int32_t contextIndex;   // 0 for the root context, 1..63 for the pool
     SearchContext* owner;   // pool context: the context whose split point it works for
+    // Pool context: its job was taken up by its thread. Written under splitLock; until it is
+    // set the master may take the job back.
+    std::atomic<uint8_t> jobStarted;
     SplitPoint split;
     std::jmp_buf resumePoint;  // pool context: where an abandoned search here returns to
 };

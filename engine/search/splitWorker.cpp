@@ -211,19 +211,26 @@ void searchSharedRootMoves(SearchContext& context) {
         MoveExtension extension = pvExtension(board, move, depth, singleReply, 0);
         makeMove(context, undo, move, extension.checkHint);
         int value = -zeroWindowSearch(context, -alpha, extension.newDepth, childPv);
-        if (value > alpha) {
-            // Searched again only while it still beats the best any thread has found.
+        while (value > alpha) {
+            // It beats the alpha it was handed out with; another thread may have raised the
+            // root's alpha since. Beating that too, it is searched with the open window;
+            // otherwise its bound says nothing yet, so it is tested against that alpha.
             acquireSpinLock(sp.spLock);
-            bool research = value > sp.spAlpha;
+            const int current = sp.spAlpha;
+            const bool research = value > current && current < beta;
             if (research) {
                 setStatus(rootResearch);
                 clearStatus(easyMove | timeUp);
             }
             releaseSpinLock(sp.spLock);
+            if (current >= beta) break;  // the root is cut: no move of it matters any more
+            alpha = current > alpha ? current : alpha;
             if (research) {
                 value = -pvSearch(context, -MateValue, -alpha, extension.newDepth, childPv,
                                   extension.childCaptureExtended);
+                break;
             }
+            value = -zeroWindowSearch(context, -alpha, extension.newDepth, childPv);
         }
         unmakeMove(context, undo, move);
         sp.spRootKeys[index] = int16_t(value <= alpha ? alphaFloor : value >= beta ? beta : value);

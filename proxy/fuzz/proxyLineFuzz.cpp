@@ -48,9 +48,12 @@ ProxyBook* fuzzBook() {
     return &book;
 }
 
+// Every text handed on must be a terminated string no longer than the line it came from, or
+// one of the phase's own messages.
+constexpr size_t OwnMessageLimit = 96;
+size_t lineLength = 0;
 void sink(void*, const char* text) {
-    // Every text handed on must be a terminated string of sane length.
-    if (std::strlen(text) > ProxyLineCapacity + 32) std::abort();
+    if (std::strlen(text) > lineLength + OwnMessageLimit) std::abort();
 }
 
 void checkBoard(const ProxyBoard& board) {
@@ -72,15 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LineCollector collector{};
     size_t at = 0;
     while (at < size) {
-        char line[ProxyLineCapacity];
-        int length = 0;
-        while (at < size && length < ProxyLineCapacity - 1) {
+        // Lines of any length arrive whole.
+        static char line[1 << 20];
+        size_t length = 0;
+        while (at < size && length < sizeof line - 1) {
             char byte = char(data[at++]);
             line[length++] = byte;
             collectByte(&collector, byte);
             if (byte == '\n') break;
         }
         line[length] = 0;
+        lineLength = length;
 
         ProxyBoard scratch = game.board;
         ProxyBoard before = scratch;

@@ -2,7 +2,11 @@
 // directory, the forced end of a child that ignores its closed input) and the wake pipe.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +65,37 @@ TEST(ChildProcess, ProgramThatCannotRunIsAFailure) {
     EXPECT_FALSE(startChildProcess(inPath, nullptr, &child));
     EXPECT_FALSE(startChildProcess(fine, "/nonexistent-directory", &child));
     EXPECT_EQ(child.pid, 0);
+}
+
+// A relative program path names a file from our directory, also when the child runs in its own.
+TEST(ChildProcess, RelativeProgramPathsAreReadFromOurDirectory) {
+    char scratch[] = "/tmp/quillon-child-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    std::string root = scratch;
+    std::string previous = std::filesystem::current_path().string();
+    std::filesystem::create_directories(root + "/sub");
+    {
+        std::FILE* file = std::fopen((root + "/sub/where.sh").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("#!/bin/sh\npwd -P\n", file);
+        std::fclose(file);
+    }
+    ASSERT_TRUE(setFileMode(root + "/sub/where.sh", 0755));
+    std::filesystem::current_path(root);
+    for (const char* program : {"sub/where.sh", "./sub/where.sh", "sub/../sub/where.sh"}) {
+        char* argv[] = {const_cast<char*>(program), nullptr};
+        ChildProcess child;
+        ASSERT_TRUE(startChildProcess(argv, "sub", &child)) << program;
+        EXPECT_EQ(readToEnd(child.fromChild), std::filesystem::canonical(root + "/sub").string() + "\n") << program;
+        endChildProcess(&child, 3000);
+    }
+    char* missing[] = {const_cast<char*>("sub/nothing"), nullptr};
+    ChildProcess child;
+    errno = 0;
+    EXPECT_FALSE(startChildProcess(missing, "sub", &child));
+    EXPECT_EQ(errno, ENOENT);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(root);
 }
 
 TEST(ChildProcess, ChildIgnoringItsClosedInputIsKilledAfterTheWait) {

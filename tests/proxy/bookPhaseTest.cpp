@@ -77,7 +77,7 @@ TEST_F(BookPhase, GoWithoutABookHandsOverWithTheGoLine) {
 }
 
 TEST_F(BookPhase, EditAndSetboardHandOverAtOnce) {
-    for (const char* line : {"setboard 8/8/8/8/8/8/8/K1k5 w - - 0 1\n", "edit\n"}) {
+    for (const char* line : {"setboard 8/8/8/8/8/8/8/K1k5 w - - 0 1\n", "edit\n", "variant fischerandom\n", "analyze\n"}) {
         seen = Transcript{};
         EXPECT_EQ(feed({line}), LineOutcome::EngineTakesOver);
         EXPECT_EQ(seen.engine, line);
@@ -85,11 +85,55 @@ TEST_F(BookPhase, EditAndSetboardHandOverAtOnce) {
     }
 }
 
-TEST_F(BookPhase, CommandsOutsideTheTableAreIllegalMoves) {
+TEST_F(BookPhase, LinesThatAreNoMovesGoToTheEngineAndMoveShapesThatAreNotAllowedAreIllegal) {
     useBook(proxyTest::lineBook({"e2e4", "e7e5"}));
-    EXPECT_EQ(feed({"st 30\n", "sd 5\n", "e2e5\n"}), LineOutcome::Next);
-    EXPECT_EQ(seen.interface, "Illegal move: st 30\nIllegal move: sd 5\nIllegal move: e2e5\n");
-    EXPECT_EQ(seen.engine, "");
+    const struct {
+        const char* line;
+        bool passed;  // else answered "Illegal move"
+    } cases[] = {
+        {"st 30\n", true},       {"sd 5\n", true},         {"memory 68\n", true},   {"cores 1\n", true},
+        {"accepted done\n", true}, {"rejected ping\n", true}, {"nps 500\n", true},   {"hint\n", true},
+        {"bk\n", true},          {"?\n", true},            {"result 1-0 {x}\n", true}, {"draw\n", true},
+        {"exit\n", true},        {".\n", true},            {"  easy\n", true},      {"option Hash=4\n", true},
+        {"\n", true},
+        {"e2e5\n", false},       {"Nf6\n", false},         {"O-O\n", false},        {"0-0-0\n", false},
+        {"e7e8=Q\n", false},     {"...e5\n", false},       {"exd5\n", false},       {"usermove d2d5\n", false},
+    };
+    for (const auto& c : cases) {
+        seen = Transcript{};
+        EXPECT_EQ(feed({c.line}), LineOutcome::Next) << c.line;
+        std::string text = c.line;
+        if (c.passed) {
+            EXPECT_EQ(seen.engine, text) << c.line;
+            EXPECT_EQ(seen.interface, "") << c.line;
+        } else {
+            size_t at = text.rfind(' ', text.size() - 2);
+            std::string move = text.rfind("usermove", 0) == 0 ? text.substr(at + 1) : text;
+            EXPECT_EQ(seen.interface, "Illegal move: " + move) << c.line;
+            EXPECT_EQ(seen.engine, "") << c.line;
+        }
+    }
+    EXPECT_EQ(game.bookPly, 0);
+    EXPECT_EQ(proxyTest::squareText(game.board, "e2"), "P");
+}
+
+TEST_F(BookPhase, PlayotherKeepsTheEngineForcedAndTheNextMoveIsAnswered) {
+    useBook(proxyTest::lineBook({"e2e4", "e7e5", "g1f3"}));
+    feed({"new\n", "force\n", "e2e4\n", "playother\n"});
+    EXPECT_EQ(seen.interface, "");
+    EXPECT_EQ(feed({"e7e5\n"}), LineOutcome::Next);
+    EXPECT_EQ(seen.interface, "Pagewick book move:\nmove g1f3\n");
+    EXPECT_EQ(seen.engine, "new\nforce\nforce\ne2e4\nplayother\nforce\nforce\ne7e5\nforce\ng1f3\n");
+}
+
+TEST_F(BookPhase, UsermoveAsAgreedWithTheInterface) {
+    useBook(proxyTest::lineBook({"e2e4", "e7e5", "g1f3"}));
+    feed({"accepted usermove\n", "new\n", "usermove e2e4\n"});
+    EXPECT_EQ(seen.engine, "accepted usermove\nnew\nforce\nusermove e2e4\nforce\nusermove e7e5\n");
+    EXPECT_EQ(seen.interface, "Pagewick book move:\nmove e7e5\n");
+    seen = Transcript{};
+    feed({"rejected usermove\n", "new\n", "e4\n"});
+    EXPECT_EQ(seen.engine, "rejected usermove\nnew\nforce\ne2e4\nforce\ne7e5\n");
 }
 
 TEST_F(BookPhase, TableCommandsPassOnUnchanged) {
@@ -112,10 +156,12 @@ TEST_F(BookPhase, ForcedMovesAreRecordedSilentlyThenGoAsksTheBook) {
     EXPECT_EQ(game.bookPly, 10);
     EXPECT_EQ(feed({"go\n"}), LineOutcome::Next);
     EXPECT_EQ(seen.interface, "Pagewick book move:\nmove f1e1\n");
-    EXPECT_EQ(seen.engine.substr(seen.engine.size() - 21), "force\nBe7\nforce\nf1e1\n");
+    EXPECT_EQ(seen.engine.substr(seen.engine.size() - 22), "force\nf8e7\nforce\nf1e1\n");
+    EXPECT_NE(seen.engine.find("new\nforce\nforce\ne2e4\nforce\ne7e5\nforce\ng1f3\n"), std::string::npos);
+    EXPECT_NE(seen.engine.find("force\ne1g1\n"), std::string::npos);
 }
 
-TEST_F(BookPhase, UndoTakesBackOnOwnBoardOnly) {
+TEST_F(BookPhase, UndoAndRemoveTakeBackOnTheBoardAndReachTheEngine) {
     useBook(proxyTest::lineBook({"e2e4", "e7e5", "g1f3"}));
     feed({"new\n", "e2e4\n"});
     seen = Transcript{};
@@ -123,10 +169,24 @@ TEST_F(BookPhase, UndoTakesBackOnOwnBoardOnly) {
     EXPECT_EQ(game.bookPly, 1);
     EXPECT_EQ(game.board.sideToMove, 1);
     EXPECT_EQ(proxyTest::squareText(game.board, "e7"), "p");
-    EXPECT_EQ(seen.engine, "");
-    feed({"undo\n", "undo\n"});  // an empty record stays empty
+    EXPECT_EQ(seen.engine, "undo\n");
+    feed({"force\n", "e7e5\n", "remove\n"});
     EXPECT_EQ(game.bookPly, 0);
     EXPECT_EQ(proxyTest::squareText(game.board, "e2"), "P");
+    EXPECT_EQ(seen.engine, "undo\nforce\nforce\ne7e5\nremove\n");
+    feed({"undo\n", "remove\n"});  // an empty record stays empty
+    EXPECT_EQ(game.bookPly, 0);
+    EXPECT_EQ(seen.interface, "");
+}
+
+TEST_F(BookPhase, TakeBackReplaysAnUnderPromotion) {
+    feed({"new\n", "force\n"});
+    for (const char* move : {"e4", "d5", "exd5", "c6", "dxc6", "Nf6", "cxb7", "Nbd7", "bxa8=N", "e6"}) feed({move});
+    EXPECT_NE(seen.engine.find("force\nb7a8n\n"), std::string::npos) << seen.engine;
+    feed({"undo\n"});
+    EXPECT_EQ(proxyTest::squareText(game.board, "a8"), "N");
+    EXPECT_EQ(proxyTest::squareText(game.board, "e7"), "p");
+    EXPECT_EQ(game.bookPly, 9);
 }
 
 TEST_F(BookPhase, BookMoveTheGameDoesNotAllowHandsOver) {

@@ -19,13 +19,14 @@ std::vector<std::string> readLines(const std::string& bytes, int lines, std::str
         closeDescriptor(ends.writer);
     });
     std::vector<std::string> got;
-    char line[256];
+    InterfaceLine line{nullptr, 0, 0};
     for (int i = 0; i < lines; ++i) {
-        int length = readInterfaceLine(ends.reader, line, sizeof line);
-        if (length == 0) break;
-        EXPECT_EQ(size_t(length), std::strlen(line));
-        got.emplace_back(line);
+        long length = readInterfaceLine(ends.reader, -1, -1, &line);
+        if (length <= 0) break;
+        EXPECT_EQ(size_t(length), std::strlen(line.text));
+        got.emplace_back(line.text);
     }
+    releaseInterfaceLine(&line);
     writer.join();
     *rest = readToEnd(ends.reader);
     closeDescriptor(ends.reader);
@@ -35,6 +36,7 @@ std::vector<std::string> readLines(const std::string& bytes, int lines, std::str
 TEST(InterfaceLines, ReadsLineByLineWithoutReadingAhead) {
     std::string rest;
     std::string longLine(300, 'x');
+    std::string hugeLine(100000, 'y');
     const struct {
         std::string bytes;
         int lines;
@@ -43,13 +45,34 @@ TEST(InterfaceLines, ReadsLineByLineWithoutReadingAhead) {
     } cases[] = {
         {"new\ne2e4\n", 1, {"new\n"}, "e2e4\n"},
         {"new\r\ngo", 5, {"new\r\n", "go"}, ""},
-        {longLine + "\n", 5, {std::string(255, 'x'), std::string(45, 'x') + "\n"}, ""},
+        {longLine + "\n" + hugeLine + "\ngo\n", 2, {longLine + "\n", hugeLine + "\n"}, "go\n"},
+        {std::string(255, 'x') + "\n" + std::string(256, 'z') + "\n", 5,
+         {std::string(255, 'x') + "\n", std::string(256, 'z') + "\n"}, ""},
         {"\n\n", 5, {"\n", "\n"}, ""},
         {"", 5, {}, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readLines(c.bytes, c.lines, &rest), c.expected);
         EXPECT_EQ(rest, c.left);
+    }
+}
+
+TEST(InterfaceLines, EitherStopDescriptorEndsTheWait) {
+    for (int which = 0; which < 2; ++which) {
+        RawPipe input, stop[2];
+        ASSERT_TRUE(openPipe(input) && openPipe(stop[0]) && openPipe(stop[1]));
+        ASSERT_EQ(writeOnce(input.writer, "xboard\nhalf a li"), 16);
+        InterfaceLine line{nullptr, 0, 0};
+        EXPECT_EQ(readInterfaceLine(input.reader, stop[0].reader, stop[1].reader, &line), 7);
+        EXPECT_STREQ(line.text, "xboard\n");
+        std::thread raise([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            writeOnce(stop[which].writer, "!");
+        });
+        EXPECT_EQ(readInterfaceLine(input.reader, stop[0].reader, stop[1].reader, &line), -1);
+        raise.join();
+        releaseInterfaceLine(&line);
+        for (RawPipe* pipe : {&input, &stop[0], &stop[1]}) closeDescriptor(pipe->reader), closeDescriptor(pipe->writer);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/tcpLink.h"
 #include "pagewickSession.h"
+#include "proxyDirectory.h"
 #include "proxyTestSupport.h"
 #include "tests/support/systemHarness.h"
 
@@ -16,34 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using proxyTest::Session;
 
-const std::string BinDir = QUILLON_BIN_DIR;
-const std::string Quillon = BinDir + "/SP-x64-Active--Quillon";
-const std::string Fairymax = "/usr/games/fairymax";
+using proxyTest::Fairymax;
+using proxyTest::ProxyDirectory;
+using proxyTest::Quillon;
 constexpr const char* OutOfBook = "Pagewick is out of book moves. Redirecting to engine.\n";
 constexpr const char* Clock = "level 40 0:20 0\ntime 2000\notim 2000\n";
-
-// A directory with its own copy of Pagewick (which reads its book beside itself), an optional
-// book, and engine wrappers that record what the engine receives, its directory and arguments.
-struct ProxyDirectory {
-    fs::path path = proxyTest::testDirectory();
-    std::string pagewick = (path / "Pagewick").string();
-
-    ProxyDirectory() { fs::copy_file(BinDir + "/Pagewick", pagewick); }
-    ~ProxyDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    void book(const std::vector<unsigned char>& bytes) { proxyTest::writeFile(path / "Quillon.dat", bytes); }
-    // A wrapper script around the engine at the given place.
-    std::string wrapper(const fs::path& where, const std::string& engine) {
-        fs::create_directories(where.parent_path());
-        proxyTest::writeFile(where, "#!/bin/sh\nhere=$(dirname \"$0\")\npwd > \"$here/cwd.txt\"\necho \"$@\" > \"$here/args.txt\"\n"
-                                    "tee -a \"$here/received.txt\" | \"" + engine + "\"\n");
-        setFileMode(where.string(), 0755);
-        return where.string();
-    }
-    std::string received(const fs::path& where) { return proxyTest::readFile(where.parent_path() / "received.txt"); }
-};
 
 std::string banner() { return "Pagewick 2.3d."; }
 
@@ -168,7 +146,7 @@ TEST(PagewickProgram, BookThatCannotBeUsedIsReportedAndTheEnginePlays) {
         {"foreign", proxyTest::bookBytes(1, {proxyTest::record("e2e4", 5)}, 12), 0644, 1},
         {"truncated", std::vector<unsigned char>{11, 1, 0}, 0644, 1},
         {"missing", {}, 0644, 0},
-        {"readOnly", proxyTest::lineBook({"e2e4", "e7e5"}), 0444, 0},
+        {"unreadable", proxyTest::lineBook({"e2e4", "e7e5"}), 0200, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +156,7 @@ TEST(PagewickProgram, BookThatCannotBeUsedIsReportedAndTheEnginePlays) {
         if (root) {
             giveFileTo((dir.path / "Quillon.dat").string(), 65534, 65534);
         }
-        // Root may write any file, so the read-only book is tried as an ordinary user.
+        // Root may read any file, so the unreadable book is tried as an ordinary user.
         std::string engine = (dir.path / "engine").string();
         fs::copy_file(Quillon, engine);
         std::vector<std::string> command = {dir.pagewick, engine};
@@ -195,6 +173,27 @@ TEST(PagewickProgram, BookThatCannotBeUsedIsReportedAndTheEnginePlays) {
     }
 }
 
+// An installed book belongs to root and only root may write it; everyone plays from it.
+TEST(PagewickProgram, BookThatOnlyItsOwnerMayWriteIsPlayedFrom) {
+    for (unsigned mode : {0444u, 0644u}) {
+        SCOPED_TRACE(mode);
+        ProxyDirectory dir;
+        dir.book(proxyTest::lineBook({"e2e4", "e7e5"}));
+        setFileMode((dir.path / "Quillon.dat").string(), mode);
+        std::string engine = (dir.path / "engine").string();
+        fs::copy_file(Quillon, engine);
+        std::vector<std::string> command = {dir.pagewick, engine};
+        if (runningAsRoot()) command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        Session session;
+        ASSERT_TRUE(session.start(command, dir.path.string()));
+        session.send(std::string("xboard\nprotover 2\nnew\n") + Clock + "go\n");
+        ASSERT_TRUE(session.waitFor("Pagewick book move:\nmove e2e4\n")) << session.output;
+        session.send("quit\n");
+        EXPECT_EQ(session.waitExit(), 0);
+        EXPECT_EQ(session.output.find("cannot open book"), std::string::npos) << session.output;
+    }
+}
+
 TEST(PagewickProgram, UsageAndStartFailures) {
     ProxyDirectory dir;
     const std::string usage = "usage: Pagewick [-log] [-cf command_file] engine-path engine-commands\n";
@@ -207,8 +206,11 @@ TEST(PagewickProgram, UsageAndStartFailures) {
         {{"-x", "-?", Quillon}, usage, 0},
         {{"-cf"}, usage, 255},
         {{"-cf", "nothere.txt", Quillon}, "cannot open commands file: nothere.txt\n", 255},
-        {{(dir.path / "no-engine").string()}, "", 255},
-        {{}, "", 255},  // no ./Quillon here
+        {{(dir.path / "no-engine").string()}, "cannot start the engine " + (dir.path / "no-engine").string(), 255},
+        {{"sub/no-engine hashsize=2"}, "cannot start the engine sub/no-engine hashsize=2", 255},
+        // No ./Quillon here: say what was tried and how to name an engine.
+        {{}, "no engine was named, so ./Quillon was tried", 255},
+        {{}, "usage: Pagewick [-log] [-cf command_file] engine-path engine-commands", 255},
     };
     for (const auto& c : cases) {
         std::vector<std::string> command = {dir.pagewick};
@@ -235,7 +237,7 @@ TEST(PagewickProgram, OptionsCommandFileAndLog) {
     ASSERT_TRUE(session.waitFor("move b8c6\n")) << session.output;
     session.send("new\nquit\n");
     EXPECT_EQ(session.waitExit(), 0) << session.output;
-    EXPECT_EQ(dir.received(engine), "easy\npost\n\nhard\n\nxboard\nnew\nforce\ne2e4\nforce\ne7e5\nforce\nNf3\nforce\nb8c6\nnew\n");
+    EXPECT_EQ(dir.received(engine), "easy\npost\n\nhard\n\nxboard\nnew\nforce\ne2e4\nforce\ne7e5\nforce\ng1f3\nforce\nb8c6\nnew\n");
     EXPECT_EQ(proxyTest::readFile(dir.path / "my engines" / "args.txt"), "hashsize=2 x\n");
     EXPECT_EQ(proxyTest::readFile(dir.path / "my engines" / "cwd.txt"), (dir.path / "my engines").string() + "\n");
     int logs = 0;

@@ -63,10 +63,12 @@ PassivePawns computePassivePawns(const Board& board) {
                     pawnEg -= 4;
                 }
             } else {
+                // Only pawns count on the front square: the entry is keyed by the pawns alone,
+                // so a piece there must not change it.
                 const int front = frontSquare(s, colour);
-                const bool frontEmpty = front >= 0 && front < 64 && board.squares[front] == NoPiece;
+                const bool frontFree = front >= 0 && front < 64 && (allPawns & squareBit[front]) == 0;
                 const bool defendable = (supportSquares(s, colour) & own) != 0;
-                if (frontEmpty && !defendable && (pawnAttacks[front][colour] & theirs) != 0) {
+                if (frontFree && !defendable && (pawnAttacks[front][colour] & theirs) != 0) {
                     pawnMg -= open ? 16 : 8;
                     pawnEg -= 10;
                 }

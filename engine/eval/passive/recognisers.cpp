@@ -235,7 +235,7 @@ void applyEndgameRecognisers(const Board& board, const PassiveMaterial& material
         if ((flags & LonePawnWeakBishop) && isPassed(board, p, colour) && kingInFront &&
             !hasBishopOnColourOf(board, colour, enemyKing))
             scale[colour] = std::min(scale[colour], 1);
-        if ((flags & KnightAndPawn) && kingInFront && relativeRank(p, colour) + 1 < 6)
+        if ((flags & KnightAndPawn) && kingInFront && relativeRank(p, colour) < 6)
             scale[colour] = std::min(scale[colour], 1);
     }
 

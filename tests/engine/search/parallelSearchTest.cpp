@@ -1,6 +1,8 @@
-// The parallel search in process, with three threads: a refused split changes nothing, and
-// searches stopped at random moments all end, each with every helper idle and every pool
-// context free. QUILLON_STRESS_SEARCHES sets how many searches the stress runs (bench/
+// The parallel search in process, with three threads: sharing only where the helpers add
+// processor time, a refused split changes nothing, jobs
+// never started are taken back without adding to the node count, a root move that beats an
+// alpha raised by another thread during its search becomes the best, and searches stopped at
+// random moments all end, each with every helper idle and every pool context free. QUILLON_STRESS_SEARCHES sets how many searches the stress runs (bench/
 // parallelStress.sh runs 2,000); a watchdog fails the run when one of them hangs.
 #include <gtest/gtest.h>
 
@@ -10,11 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/search/helperPayoff.h"
+#include "engine/search/iterate.h"
+#include "engine/search/movePicker.h"
 #include "engine/search/parallelSearch.h"
 #include "engine/search/rootResult.h"
+#include "engine/search/searchStop.h"
+#include "engine/search/splitWorker.h"
 #include "searchTestSupport.h"
 
 namespace {
@@ -43,8 +51,45 @@ protected:
     static void SetUpTestSuite() {
         searchTest::prepareEngine();
         initParallelSearch(TestThreads, 1, 1);
+        alwaysShare(true);  // the splits are what these tests are about, however busy the machine
     }
 };
+
+TEST(HelperPayoff, SharesOnlyWhereTheHelpersAddProcessorTimeAndLooksAgainNowAndThen) {
+    // Each window uses the cores that the case's machine gives in its mode: S shared (the
+    // process), A alone (thread 0). The first window shares.
+    struct Case {
+        const char* machine;
+        int threads;
+        double sharedCores;
+        double aloneCores;
+        std::string windows;
+    };
+    const std::string a10(10, 'A');
+    const std::string a20(20, 'A');
+    const std::string s10(10, 'S');
+    const Case cases[] = {
+        {"quiet: the helpers plainly run", 2, 1.9, 1.0, std::string(30, 'S')},
+        {"quiet, the helpers waiting often", 2, 1.3, 1.0, std::string(30, 'S')},
+        {"quiet, three threads", 3, 2.5, 1.0, std::string(30, 'S')},
+        // Each look at sharing that finds it still not paying doubles the lone stretch.
+        {"one share for the whole program", 2, 0.4, 0.4, "S" + a10 + "S" + a20 + "S"},
+        {"one share, a little more when shared", 2, 0.45, 0.4, "S" + a10 + "S" + a20 + "S"},
+        {"one share, more than a lone thread gets", 2, 1.1, 1.0, "S" + a10 + "S" + a20 + "S"},
+        {"a share per thread", 2, 0.67, 0.35, "SA" + s10 + "A" + s10},
+        {"a share per thread, three threads", 3, 1.5, 0.5, "SA" + s10 + "A" + s10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        PayoffWindows windows;
+        std::string seen;
+        for (size_t i = 0; i < c.windows.size(); ++i) {
+            seen += windows.sharing ? 'S' : 'A';
+            closePayoffWindow(windows, windows.sharing ? c.sharedCores : c.aloneCores, c.threads);
+        }
+        EXPECT_EQ(seen, c.windows);
+    }
+}
 
 TEST_F(ParallelSearch, SplitIsRefusedWithOnlyOnePoolContextFree) {
     searchTest::setUpGame(stressPositions[0]);
@@ -66,6 +111,166 @@ TEST_F(ParallelSearch, SplitIsRefusedWithOnlyOnePoolContextFree) {
     freeContexts.store(pool);
     releaseSpinLock(splitLock);
     EXPECT_TRUE(parallelSearchIsIdle());
+}
+
+TEST_F(ParallelSearch, JobsNeverStartedAreTakenBackWithoutTheirContextsOldNodeCounts) {
+    // Between searches the helpers are parked: a split now recruits both, but neither takes up
+    // its job, like threads kept off their cores. Thread 0 (this one) searches every move of
+    // the node itself, then must take the two jobs back instead of waiting for them, and the
+    // node counts the pool contexts hold from their last use (made huge here) must not reach
+    // the split node's count.
+    constexpr uint64_t StaleNodes = uint64_t(1) << 40;
+    for (const char* fen : {stressPositions[1], stressPositions[6], stressPositions[7]}) {
+        SCOPED_TRACE(fen);
+        searchTest::setUpGame(fen);
+        ASSERT_TRUE(parallelSearchIsIdle());
+        for (int index = 1; index < ContextCount; ++index) searchContexts[index].board.nodes = StaleNodes;
+        SearchContext& node = gameContext();
+        const uint64_t nodesBefore = node.board.nodes;
+        MovePicker picker;
+        initPicker(node, picker, 0);
+        Move line[PvLineLength] = {};
+        Move searched[MoveListCapacity] = {};
+        NodeToShare share{&picker, line, searched, 0, -1000, 0, -1000, 1000, 5, 0, 1, 0};
+        clearControl(abortNow);
+
+        ASSERT_TRUE(trySplitNode(node, share));
+        const uint64_t searchedNodes = node.board.nodes - nodesBefore;
+        EXPECT_GT(searchedNodes, 0u);
+        EXPECT_LT(searchedNodes, StaleNodes);
+        EXPECT_GT(share.best, -1000) << "every move of the node was searched";
+        EXPECT_NE(share.bestMove, 0);
+        EXPECT_TRUE(parallelSearchIsIdle());
+        EXPECT_EQ(node.thread.split.helperThreads.load(), 0u);
+    }
+}
+
+// A root split on the game position with one move left, worked on by thread 0 in pool context
+// RootJobContext, the helpers kept out (no thread idle, so nothing below splits). The root's
+// alpha is `handedAlpha` when the move is taken; with `raisedAlpha` above it, "another
+// thread" raises it at the first node of the move's search (thread 0's periodic check, on a
+// tick set beforehand), as a finished sibling would.
+constexpr int RootJobContext = 7;
+constexpr int RootJobDepth = 6;
+int raiseRootAlphaTo = NoScore;
+
+int raiseRootAlphaOnPoll() {
+    if (raiseRootAlphaTo != NoScore) {
+        SplitPoint& sp = gameContext().thread.split;
+        acquireSpinLock(sp.spLock);
+        sp.spAlpha = raiseRootAlphaTo;
+        sp.spBest = raiseRootAlphaTo;
+        releaseSpinLock(sp.spLock);
+        raiseRootAlphaTo = NoScore;
+    }
+    return 0;
+}
+
+struct RootJobResult {
+    Move best;       // rootBestMove afterwards; 0 when the move did not become the best
+    int bestScore;
+    int key;         // the move's root key
+    int rootAlpha;   // the split point's alpha afterwards
+};
+
+RootJobResult runRootJob(Move move, int handedAlpha, int raisedAlpha) {
+    SearchContext& root = gameContext();
+    SplitPoint& sp = root.thread.split;
+    clearSearchStatistics(root);
+    clearHashTable();
+    rootMoves[0] = move;
+    rootMoves[1] = 0;
+    rootKeys[0] = -32767;
+    rootContext = &root;
+    singleReplyRoot = 0;
+    rootBestMove = 0;
+    rootBestScore = NoScore;
+    acquireSpinLock(sp.spLock);
+    sp.spBeta = MateValue;
+    sp.spDepth = RootJobDepth;
+    sp.spSingleReply = 0;
+    sp.spExhausted.store(0);
+    sp.abortFlag.store(0);
+    sp.spBest = handedAlpha;
+    sp.spAlpha = handedAlpha;
+    sp.spAlphaFloor = handedAlpha;
+    sp.spMoveCount = 0;
+    sp.spSearched = rootMoves;
+    sp.spRootKeys = rootKeys;
+    releaseSpinLock(sp.spLock);
+
+    SearchContext& job = searchContexts[RootJobContext];
+    job.thread.owner = &root;
+    job.thread.threadIndex = 0;
+    job.thread.contextIndex = RootJobContext;
+    job.thread.split.abortFlag.store(0);
+
+    acquireSpinLock(splitLock);
+    const uint64_t idle = idleThreads.exchange(0);
+    releaseSpinLock(splitLock);
+    const SearchLimits limits = searchLimits;
+    searchLimits.mode = 0;  // no time limit
+    searchLimits.pollInput = raiseRootAlphaOnPoll;
+    searchLimits.newBestResult = nullptr;
+    searchLimits.newHelperResult = nullptr;
+    clearControl(abortNow);
+    clearStatus(rootResearch | easyMove | timeUp);
+    raiseRootAlphaTo = raisedAlpha;
+    tickFlag.store(raisedAlpha != NoScore ? 1 : 0);
+
+    rootSplitWorker(job);
+
+    tickFlag.store(0);
+    raiseRootAlphaTo = NoScore;
+    searchLimits = limits;
+    acquireSpinLock(splitLock);
+    idleThreads.store(idle);
+    releaseSpinLock(splitLock);
+    sp.spRootKeys = nullptr;
+    return RootJobResult{Move(rootBestMove), rootBestScore, rootKeys[0], sp.spAlpha};
+}
+
+TEST_F(ParallelSearch, RootMoveBeatingAnAlphaRaisedDuringItsSearchBecomesTheBest) {
+    struct Case {
+        const char* fen;
+        const char* move;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "e2e4"},
+        {"r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq -", "b5a4"},
+        {"r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - -", "a2a3"},
+        {"4rrk1/pp3ppp/2p5/3p4/3P1q2/2P1R3/PP3PPP/4R1K1 w - -", "g2g3"},
+        {"8/4kp2/4p1p1/3n4/3B4/4PP2/5KPP/8 w - -", "e3e4"},
+        {"r1b1k2r/ppppnppp/2n2q2/2b5/3NP3/2P1B3/PP3PPP/RN1QKB1R w KQkq -", "d4b5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.move);
+        searchTest::setUpGame(c.fen);
+        Move move = searchTest::gameMoveFromText(c.move);
+        ASSERT_NE(move, 0);
+        // Its score when nobody else raises the alpha.
+        RootJobResult alone = runRootJob(move, -2000, NoScore);
+        ASSERT_EQ(alone.best, move);
+        const int score = alone.bestScore;
+        const int handed = score - 300;
+
+        // Still better than the raised alpha: searched against it and made the best. (A margin,
+        // since a zero-window search prunes more than the open one that gave the score.)
+        const int below = score - 40;
+        RootJobResult beats = runRootJob(move, handed, below);
+        EXPECT_EQ(beats.best, move);
+        EXPECT_GT(beats.bestScore, below);
+        EXPECT_EQ(beats.rootAlpha, beats.bestScore);
+        EXPECT_EQ(beats.key, beats.bestScore);
+        EXPECT_TRUE(hasStatus(rootResearch));
+
+        // No better than the raised alpha: not the best, and keyed as a move that failed low.
+        const int above = score + 40;
+        RootJobResult fails = runRootJob(move, handed, above);
+        EXPECT_EQ(fails.best, 0);
+        EXPECT_EQ(fails.rootAlpha, above);
+        EXPECT_EQ(fails.key, handed);
+    }
 }
 
 // Sets the tick every couple of milliseconds, so the periodic check (and with it the stop)

@@ -27,8 +27,30 @@ TEST(InertEvaluate, HandCheckedValues) {
         // Mate path: (3 - 5) x 15 + 2 x corner[e6] 50 = 70, plus the material
         // (5 x 3399 + (171 - 123) / 8) / 32 = 531.
         {"8/8/4k3/8/8/8/4R3/4K3 w - -", 601, "rook mate against the bare king"},
+        // A pawn beside the bare king is no piece: (3 - 7) x 15 + 2 x corner[e8] 90 = 120, plus
+        // (6 x 3399 + (-349 / 8)) / 32 = 635; Black to move: 6 - 755.
+        {"4k3/4P3/8/8/8/8/8/R3K3 b - -", -749, "bare-king mate path past a pawn"},
     };
     for (const auto& c : cases) EXPECT_EQ(evaluateFen(c.fen), c.expected) << c.fen << ": " << c.why;
+}
+
+// Only the attacker's pieces and king beside the bare king send the position to the full
+// evaluation; its pawns do not.
+TEST(InertEvaluate, BareKingMatePathByWhatStandsBesideTheKing) {
+    const struct {
+        const char* fen;
+        InertExit exit;
+    } cases[] = {
+        {"4k3/4P3/8/8/8/8/8/R3K3 b - -", InertExit::BareKingMate},
+        {"7r/8/8/8/8/5k2/4p3/4K3 w - -", InertExit::BareKingMate},
+        {"4k3/3R4/8/8/8/8/8/4K3 b - -", InertExit::Full},
+        {"7r/8/8/8/8/5k2/4n3/4K3 w - -", InertExit::Full},
+    };
+    for (const auto& c : cases) {
+        InertTerms terms;
+        inertEvaluate(boardOf(c.fen), &terms);
+        EXPECT_EQ(terms.exit, c.exit) << c.fen;
+    }
 }
 
 TEST(InertEvaluate, SideToMoveDiffersBySixBeforeAnyOtherAsymmetry) {

@@ -32,15 +32,60 @@ TEST(PassiveEvaluate, HandCheckedValues) {
         // Rook mate: (3 - 7) x 15 + 2 x corner[e8] 90 + egMaterial 500.
         {"4k3/8/8/8/8/8/8/R3K3 w - -", 620, "bare-king mate path"},
         {"4k3/8/8/8/8/8/8/R3K3 b - -", -620, "the same, Black to move"},
+        // A pawn beside the bare king is no piece: the mate path still runs, 120 + egMaterial 590.
+        {"4k3/4P3/8/8/8/8/8/R3K3 b - -", -710, "bare-king mate path past a pawn"},
         // mg = 75 + pst 65 + pawns -20 + tempo 20 + passer 70 = 210; eg = 90 + 0 - 20 + 10 + 20 +
         // (256 x (920 + (4 x 7 - 7) x 5) + 128) >> 8 = 1125; phase 255; Black's scale is 2 but
         // the score is White's: ((1125 - 210) x 255 + 210 x 256) >> 8 = 1121.
         {"8/P7/8/8/8/8/8/K6k w - -", 1121, "unstoppable a-pawn, base 920"},
+        // The knight on b3 is not a pawn, so b2 is backward and open (mg 16, eg 10 against White)
+        // beside Black's isolated blocked a4 (mg 10, eg 20 for White). mg = -245 - 10 - 6 + 20 - 8
+        // = -249; eg = -230 + 10 + 10 + 10 - 8 = -208; ((41 x 245) + -249 x 256) >> 8 = -210.
+        {"4k3/8/8/8/p7/Pn6/1P6/4K3 w - -", -210, "backward pawn behind a piece"},
+        // Knight and pawn, the enemy king in front of the pawn on its sixth rank (relative rank 5,
+        // below 6): White's scale 1, 140 x 1 >> 4.
+        {"4k3/8/4P3/8/8/8/8/b3K1N1 w - -", 8, "knight and pawn held by the king in front"},
         {"4k3/8/8/8/8/8/8/1NN1K3 w - -", 0, "two knights without pawns: White's scale 0"},
         {"4k3/8/8/8/8/8/r7/R3K3 w - -", 0, "rook against rook without pawns: both scales 0"},
         {"4k3/8/8/8/8/8/q7/Q3K3 b - -", 0, "queen against queen without pawns"},
     };
     for (const FenCase& c : cases) EXPECT_EQ(evaluateFen(c.fen), c.expected) << c.fen << ": " << c.why;
+}
+
+// The pawn entry is keyed by the pawns alone: a position must score the same whichever position
+// with its pawns filled the entry first.
+TEST(PassiveEvaluate, PawnEntryDoesNotDependOnWhichPositionStoredIt) {
+    const char* const sharingPawns[][2] = {
+        // b2's front square b3 holds a knight in the first, is empty in the second.
+        {"4k3/8/8/8/p7/Pn6/1P6/4K3 w - -", "4k3/8/8/8/p7/P7/1P6/4K2n w - -"},
+        // Black's backward d6 with a white bishop on d5, and with d5 empty.
+        {"4k3/8/3p4/2pB4/4P3/8/8/4K3 b - -", "4k3/8/3p4/2p5/4P3/8/8/3BK3 b - -"},
+    };
+    for (const auto& pair : sharingPawns) {
+        for (int first = 0; first < 2; ++first) {
+            const char* filler = pair[first];
+            const char* reader = pair[first ^ 1];
+            const int fresh = evaluateFen(reader);
+            evaluateFen(filler);  // caches emptied, then the shared pawn entry stored
+            const Board& board = positionTest::setUpBoard(reader);  // caches kept
+            EXPECT_EQ(evaluate(board), fresh) << reader << " after " << filler;
+        }
+    }
+}
+
+// Only the attacker's pieces and king beside the bare king send the position to the full
+// evaluation; its pawns do not.
+TEST(PassiveEvaluate, BareKingMatePathByWhatStandsBesideTheKing) {
+    const struct {
+        const char* fen;
+        PassiveExit exit;
+    } cases[] = {
+        {"4k3/4P3/8/8/8/8/8/R3K3 b - -", PassiveExit::BareKingMate},
+        {"7r/8/8/8/8/5k2/4p3/4K3 w - -", PassiveExit::BareKingMate},
+        {"4k3/3R4/8/8/8/8/8/4K3 b - -", PassiveExit::Full},
+        {"7r/8/8/8/8/5k2/4n3/4K3 w - -", PassiveExit::Full},
+    };
+    for (const auto& c : cases) EXPECT_EQ(termsOf(c.fen).exit, c.exit) << c.fen;
 }
 
 TEST(PassiveEvaluate, OppositeBishopsHalveAFullScale) {
@@ -57,8 +102,19 @@ TEST(PassiveEvaluate, LonePawnRecognisersLowerTheScale) {
     // A rook pawn whose promotion square the defending king holds, no bishop of its colour.
     EXPECT_EQ(termsOf("k7/8/P7/8/8/8/8/4K2b w - -").scale[White], 0);
     EXPECT_EQ(evaluateFen("1k6/8/P7/8/8/8/8/4K2b w - -"), 0);
-    // A knight pawn with the enemy king in front of it.
-    EXPECT_EQ(termsOf("8/1k6/8/1P6/1N6/8/8/4K2b w - -").scale[White], 1);
+    // Knight and pawn with the enemy king in front of the pawn: scale 1 up to the pawn's sixth
+    // rank; on its seventh the table's scale 4 (a single pawn against a minor) stays.
+    const struct {
+        const char* fen;
+        int side, scale;
+    } knightAndPawn[] = {
+        {"8/1k6/8/1P6/1N6/8/8/4K2b w - -", White, 1},
+        {"4k3/8/4P3/8/8/8/8/b3K1N1 w - -", White, 1},
+        {"4k3/4P3/8/8/8/8/8/b3K1N1 w - -", White, 4},
+        {"B3k1n1/8/8/8/8/4p3/8/4K3 b - -", Black, 1},
+        {"B3k1n1/8/8/8/8/8/4p3/4K3 b - -", Black, 4},
+    };
+    for (const auto& c : knightAndPawn) EXPECT_EQ(termsOf(c.fen).scale[c.side], c.scale) << c.fen;
     // Queen against a c-pawn on its seventh rank with its king beside it, the other king far:
     // t = 4 - 1 (the pawn's side to move) is less than the distance 5 to the promotion square.
     const PassiveTerms queenPawn = termsOf("8/8/8/8/8/8/2pk4/Q6K b - -");
