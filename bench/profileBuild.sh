@@ -9,7 +9,7 @@ source "$(dirname "$0")/common.sh"
 root="$benchRoot"
 buildDir="${1:-$root/build-pgo}"
 if [[ $# -gt 0 ]]; then shift; fi
-profileDir="$(mkdir -p "$buildDir" && cd "$buildDir" && pwd)/pgo"
+profileDir="$(mkdir -p "$buildDir" && cd "$buildDir" && pwd)/profile"
 jobs="${QUILLON_BUILD_JOBS:-2}"
 trainingDepth=8
 trainingPositions=(
@@ -40,7 +40,7 @@ export CXX="${CXX:-g++}" CC="${CC:-gcc}"
 echo "profileBuild: instrumented build in $buildDir"
 # Counts of an earlier training run would be merged into this one's: start afresh.
 if [[ -d "$profileDir" ]]; then find "$profileDir" -name '*.gcda' -delete; fi
-cmake -S "$root" -B "$buildDir" -DQUILLON_PGO=generate -DQUILLON_PGO_DIR="$profileDir" -DQUILLON_TESTS=OFF "$@" \
+cmake -S "$root" -B "$buildDir" -DQUILLON_PGO=generate -DQUILLON_PROFILE_DIR="$profileDir" -DQUILLON_TESTS=OFF "$@" \
     > /dev/null
 cmake --build "$buildDir" -j"$jobs" > /dev/null
 
