@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Nodes per second beside Debian's engines: the same positions, the same fixed time, one
-# thread and a 32 MiB table each, through the single-threaded Active engine (xboard) and, when
-# installed, /usr/games/glaurung (UCI) and /usr/games/phalanx (xboard). The engines take turns
+# thread and a 32 MiB table each, through one of our single-threaded builds (xboard; the Active
+# one unless -e names another) and, when installed, /usr/games/glaurung (UCI) and
+# /usr/games/phalanx (xboard). The engines take turns
 # on each position, the order rotating every round, so a busy machine slows them alike.
 # Prints nodes per second per position, Quillon's ratio to each peer and the geometric mean.
 #
 # Usage: bench/npsVsPeers.sh [options]
 #   -b DIR    build directory (default: build)   -t SEC  seconds per search (default: 10)
+#   -e BUILD  our single-threaded build (default: SP-x64-Active--Quillon)
 #   -r N      rounds over the positions (default: 2)
 #   -f FILE   positions, one FEN a line (default: the set below)
 #   -p LIST   peers, comma-separated (default: glaurung,phalanx; those not installed are skipped)
@@ -19,9 +21,11 @@ rounds=2
 positionFile=""
 peerList="glaurung,phalanx"
 baseline=""
-while getopts "b:t:r:f:p:c:" option; do
+build=SP-x64-Active--Quillon
+while getopts "b:e:t:r:f:p:c:" option; do
     case "$option" in
         b) buildDir="$OPTARG" ;;
+        e) build="$OPTARG" ;;
         t) seconds="$OPTARG" ;;
         r) rounds="$OPTARG" ;;
         f) positionFile="$OPTARG" ;;
@@ -34,7 +38,8 @@ shift $((OPTIND - 1))
 benchAtMost 0 "$@"
 benchPositive "-t" "$seconds"
 benchPositive "-r" "$rounds"
-quillon="$(benchProgram "$buildDir" SP-x64-Active--Quillon)"
+[[ "$build" == SP-* ]] || benchFail "-e wants a single-threaded build (SP-...), got '$build'"
+quillon="$(benchProgram "$buildDir" "$build")"
 
 # Start position, openings, middlegames of several kinds, a tactical position, endgames.
 positions=(
