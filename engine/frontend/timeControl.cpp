@@ -70,6 +70,9 @@ void think(uint8_t mode) {
     searchLimits.pollInput = searchPollsInput ? pollInput : nullptr;
     searchLimits.newBestResult = publishIteration;
     searchLimits.newHelperResult = publishResult;
+    searchLimits.nodeRate = 0;
+    searchLimits.nodeLimit = 0;
+    searchLimits.progress = nullptr;
     std::memset(static_cast<void*>(&searchRecord), 0, sizeof searchRecord);
     Move moves[MoveListCapacity];
     int count = legalMoves(gameBoard(), moves);

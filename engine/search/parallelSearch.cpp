@@ -335,9 +335,12 @@ bool trySplitRoot(SearchContext& root, const RootToShare& state) {
     return true;
 }
 
+void lockRootResult() { acquireSpinLock(splitOf(*rootContext).spLock); }
+void unlockRootResult() { releaseSpinLock(splitOf(*rootContext).spLock); }
+
 void stopCheck() {
-    tickFlag.store(0, std::memory_order_relaxed);
-    if (!hasControl(abortNow)) periodicCheck();
+    bool timerTick = takeTick();
+    if (!hasControl(abortNow)) periodicCheck(timerTick);
     if (hasControl(abortNow)) {
         SearchContext& root = *rootContext;
         acquireSpinLock(splitOf(root).spLock);

@@ -79,6 +79,12 @@ void abortTree(SearchContext& context);
 // are aborted, but the context itself goes on with the node's result. Needs its spLock.
 void cutSplitPoint(SearchContext& context);
 
+// The root result (rootResult.h) and the root context's node count, which helpers change under
+// the root's split-point lock: a reader on another thread takes the lock around its copy. Never
+// taken by a thread that already holds it.
+void lockRootResult();
+void unlockRootResult();
+
 // Thread 0's periodic check; when it stops the search, every split point is aborted. The
 // second then also unwinds `context`.
 void stopCheck();

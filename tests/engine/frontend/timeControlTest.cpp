@@ -87,17 +87,17 @@ protected:
 
 TEST_F(SearchClock, WithoutACompletedIterationOnlyTheHardLimitStops) {
     startedAgo(2000);  // past the soft limit
-    periodicCheck();
+    periodicCheck(true);
     EXPECT_TRUE(hasStatus(timeUp));
     EXPECT_FALSE(hasControl(abortNow));
     startedAgo(4000);  // the hard limit: a first iteration that runs this long is cut too
-    periodicCheck();
+    periodicCheck(true);
     EXPECT_TRUE(hasControl(abortNow));
     clearControl(abortNow);
     clearStatus(timeUp);
     startedAgo(2000);
     setControl(iterationDone);
-    periodicCheck();
+    periodicCheck(true);
     EXPECT_TRUE(hasControl(abortNow));
 }
 
@@ -105,14 +105,14 @@ TEST_F(SearchClock, SoftLimitCutsOnlyOnTheFirstRootMoveOfAStableSearch) {
     setControl(iterationDone);
     startedAgo(1500);
     rootMoveIndex = 3;
-    periodicCheck();
+    periodicCheck(true);
     EXPECT_FALSE(hasStatus(timeUp));
     rootMoveIndex = 0;
     setStatus(droppedLastIteration);
-    periodicCheck();
+    periodicCheck(true);
     EXPECT_FALSE(hasStatus(timeUp));
     clearStatus(droppedLastIteration);
-    periodicCheck();
+    periodicCheck(true);
     EXPECT_TRUE(hasStatus(timeUp));
     EXPECT_TRUE(hasControl(abortNow));
 }
@@ -121,7 +121,7 @@ TEST_F(SearchClock, PonderingIgnoresTheClock) {
     setControl(iterationDone);
     searchLimits.mode = 0;
     startedAgo(100000);
-    periodicCheck();
+    periodicCheck(true);
     EXPECT_FALSE(hasStatus(timeUp));
     EXPECT_FALSE(endOfIterationStops(5));
 }
