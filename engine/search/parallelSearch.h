@@ -28,6 +28,10 @@ extern SpinLock splitLock;
 // their gate. splitRoot and splitNodes: whether root moves and interior nodes may be shared.
 void initParallelSearch(int threads, int splitRoot, int splitNodes);
 
+// Between searches: the search uses `threads` threads from now on (1..8), starting helpers
+// that do not exist yet; helpers beyond the count stay parked.
+void setSearchThreads(int threads);
+
 // Search start: helpers leave their gate and spin, waiting for jobs.
 void resumeHelpers();
 // Search end: waits until every helper is idle and every pool context free, then parks them.

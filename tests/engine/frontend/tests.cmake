@@ -8,6 +8,7 @@ addEngineTest(frontendTest SP ACTIVE
   ${frontendTestDir}/startOptionsTest.cpp
   ${frontendTestDir}/interpreterTest.cpp
   ${frontendTestDir}/gameRecordTest.cpp
+  ${frontendTestDir}/engineResourcesTest.cpp
 )
 
 addEngineTest(frontendProcessTest SP ACTIVE
@@ -15,6 +16,13 @@ addEngineTest(frontendProcessTest SP ACTIVE
   ${frontendTestDir}/processFrameTest.cpp
   ${frontendTestDir}/commandLoopTest.cpp
 )
+addEngineTest(protocol2Test SP ACTIVE
+  ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
+  ${frontendTestDir}/protocol2Test.cpp
+)
+add_dependencies(protocol2Test
+  MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
+  MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
 add_dependencies(frontendProcessTest
   MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
   MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)

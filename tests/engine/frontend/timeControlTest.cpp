@@ -47,7 +47,7 @@ TEST(TimeControl, AllocatesTimeFromTheClocks) {
     for (const ClockCase& c : clockCases) {
         gameRecord.engineClock = c.engineClock;
         gameRecord.levelMoves = c.levelMoves;
-        gameRecord.levelIncrement = c.levelIncrement;
+        gameRecord.levelIncrementMs = int64_t(c.levelIncrement) * 1000;
         gameRecord.fixedMoveTime = c.fixedMoveTime;
         gameRecord.gamePly = c.gamePly;
         gameRecord.modeFlags = c.ponder ? ponderOn : 0;
