@@ -385,6 +385,43 @@ TEST_P(Thinking, CoresChangeTheThreadsBetweenSearches) {
     EXPECT_EQ(waitForExit(engine), 0);
 }
 
+TEST_P(Thinking, BookMovesAreListedWithTheirShares) {
+    // Single-threaded builds read the book beside the program; the build makes one where
+    // scid-data is installed.
+    if (isMultiThreaded(GetParam())) GTEST_SKIP() << "reads the book of its current directory";
+    if (runCommand(std::string("test -s ") + QUILLON_BIN_DIR + "/Quillon.dat").exitCode != 0) {
+        GTEST_SKIP() << "no default book in the build";
+    }
+    const std::string start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"}, {{"NUMBER_OF_PROCESSORS", "2"}});
+    LineReader reader{engine, ""};
+    sendText(engine, Hello + "new\nforce\n");
+    for (const std::vector<std::string>& played : {std::vector<std::string>{}, {"e2e4"}, {"e2e4", "c7c5"}}) {
+        sendText(engine, (played.empty() ? std::string() : played.back() + "\n") + "bk\nping 1\n");
+        std::vector<std::string> lines = reader.until("pong 1");
+        // The first answer comes after the banner and the feature line.
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("feature", 0) == 0) lines.erase(lines.begin(), lines.begin() + long(i) + 1);
+        }
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[lines.size() - 2], "") << "the list ends with an empty line";
+        int total = 0;
+        int moves = int(lines.size()) - 2;
+        for (int i = 0; i < moves; ++i) {
+            std::istringstream in(lines[size_t(i)]);
+            std::string move, share;
+            ASSERT_EQ(lines[size_t(i)][0], ' ');
+            ASSERT_TRUE(bool(in >> move >> share)) << lines[size_t(i)];
+            EXPECT_TRUE(lineIsLegal(start, join(played, {move}))) << lines[size_t(i)];
+            total += std::stoi(share);
+        }
+        EXPECT_LE(total, 100);
+        EXPECT_GE(total, 100 - moves) << "shares rounded down";
+    }
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllBuilds, Thinking, testing::ValuesIn(allBuilds),
                          [](const testing::TestParamInfo<std::string>& info) { return buildTestName(info.param); });
 
