@@ -385,6 +385,28 @@ TEST_P(Thinking, CoresChangeTheThreadsBetweenSearches) {
     EXPECT_EQ(waitForExit(engine), 0);
 }
 
+TEST_P(Thinking, PonderHitIntoADrawnPositionIsClaimedWithoutAMove) {
+    // 98 reversible plies: the engine's move makes 99, the reply it ponders on 100. The rook
+    // off the king's walk keeps the material from being a draw in itself.
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"}, {{"NUMBER_OF_PROCESSORS", "2"}});
+    LineReader reader{engine, ""};
+    sendText(engine, Hello + "setboard 7k/4R3/8/8/8/8/8/K7 w - -\nforce\n" + fiftyMoveWalk(98) + "hard\nst 0.3\ngo\n");
+    std::vector<std::string> lines = reader.until("move ");
+    ASSERT_TRUE(!lines.empty() && lines.back().rfind("move ", 0) == 0);
+    sendText(engine, "hint\nping 1\n");
+    std::string expected;
+    for (const std::string& line : reader.until("pong 1")) {
+        if (line.rfind("Hint: ", 0) == 0) expected = line.substr(6);
+    }
+    ASSERT_FALSE(expected.empty()) << "the engine ponders on a reply it names";
+    sendText(engine, expected + "\nping 2\n");
+    EXPECT_EQ(reader.until("pong 2"), (std::vector<std::string>{"1/2-1/2 {Draw by fifty-move rule}", "pong 2"}));
+    sendText(engine, "go\nping 3\n");
+    EXPECT_EQ(reader.until("pong 3"), std::vector<std::string>{"pong 3"}) << "the game is over";
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine), 0);
+}
+
 TEST_P(Thinking, BookMovesAreListedWithTheirShares) {
     // Single-threaded builds read the book beside the program; the build makes one where
     // scid-data is installed.
