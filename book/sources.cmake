@@ -2,4 +2,5 @@
 set(bookSources
   book/bookFile.cpp
   book/bookProbe.cpp
+  book/bookList.cpp
 )

@@ -1,11 +1,15 @@
 // The evaluation's interface, shared by the three styles; each build links exactly one.
 #pragma once
+#include <cstddef>
+
 #include "engine/position/board.h"
 
 // Builds the style's start-up tables (called once, after the castling tables).
 void buildEvalTables();
 // Empties the style's caches (position set-up).
 void clearEvalCaches();
+// The memory the style's caches take, in bytes (fixed at build time).
+size_t evalCacheBytes();
 // Static score in centipawns from the side to move's point of view; reads the board and the
 // process-wide caches.
 int evaluate(const Board& board);

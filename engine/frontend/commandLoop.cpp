@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "book/bookProbe.h"
+#include "engine/frontend/engineResources.h"
+#include "engine/frontend/featureReply.h"
 #include "engine/frontend/gameRecord.h"
 #include "engine/frontend/interpreter.h"
 #include "engine/frontend/output.h"
+#include "engine/frontend/searchDisplay.h"
 #include "engine/frontend/setPosition.h"
 #include "engine/frontend/textScan.h"
 #include "engine/frontend/thinkingLine.h"
@@ -16,6 +19,7 @@
 #include "engine/position/drawRules.h"
 #include "engine/position/moveGen.h"
 #include "engine/search/searchContext.h"
+#include "engine/search/searchLimits.h"
 #include "platform/console.h"
 #include "platform/process.h"
 
@@ -34,6 +38,16 @@ bool resultShown = false;
 // The position after the ponder move is drawn by rule: a ponder hit claims the draw at once,
 // as the loop would have after the opponent's move.
 bool ponderPositionDrawn = false;
+// Protocol version 2: a ponder hit whose position is drawn by rule was claimed; the game ends
+// with the opponent's move in it.
+bool ponderHitClaimed = false;
+// The game was set up from the built-in start text: the book knows its positions.
+bool gameFromStart = false;
+// A command read during the search answered that the search must stop.
+bool searchStoppedByCommand = false;
+// The analysis search of the position ended by itself (depth limit): nothing to do until a
+// command changes something.
+bool analysisIdle = false;
 int replayCount = 0;
 char** replayArguments = nullptr;
 
@@ -47,23 +61,51 @@ bool isInLegalList(Move move) {
     return false;
 }
 
-// The game position has no legal move: mate or stalemate, once per position.
+// The game position has no legal move: mate or stalemate, once per position. Version 2 says
+// how the game ended.
 void announceResult() {
     if (resultShown) return;
+    bool protocol2 = speaksProtocol2();
     if (!gameBoard().state.inCheck) {
-        writeText("1/2-1/2 {Draw}\r\n");
+        writeText(protocol2 ? "1/2-1/2 {Stalemate}\r\n" : "1/2-1/2 {Draw}\r\n");
     } else if (gameBoard().sideToMove == Black) {
-        writeText("1-0 {White wins}\r\n");
+        writeText(protocol2 ? "1-0 {White mates}\r\n" : "1-0 {White wins}\r\n");
     } else {
-        writeText("0-1 {Black wins}\r\n");
+        writeText(protocol2 ? "0-1 {Black mates}\r\n" : "0-1 {Black wins}\r\n");
     }
     resultShown = true;
+}
+
+// Protocol version 2: the claim of a draw by rule in the game position.
+void claimDraw() {
+    if (gameBoard().state.halfmoveClock >= 100) {
+        writeText("1/2-1/2 {Draw by fifty-move rule}\r\n");
+    } else {
+        writeText("1/2-1/2 {Draw by repetition}\r\n");
+    }
+    resultShown = true;
+}
+
+// Protocol version 2, for the position the engine has to move in or has just moved into:
+// announces mate, stalemate or a draw by rule, once, and ends the game (answers true).
+bool gameEndsHere() {
+    if (resultShown) return false;
+    if (gameRecord.legalCount <= 0) {
+        announceResult();
+    } else if (isDrawnGame(gameContext())) {
+        claimDraw();
+    } else {
+        return false;
+    }
+    gameRecord.state = GameOver;
+    return true;
 }
 
 // The mode and the limits survive: only "new" resets them.
 void setUpGame() {
     // Only the built-in text itself opens the book: a "setboard" game never uses it.
-    if (gameRecord.fenText == builtInFenText) {
+    gameFromStart = gameRecord.fenText == builtInFenText;
+    if (gameFromStart) {
         gameRecord.modeFlags |= bookActive;
     } else {
         clearFlag(bookActive);
@@ -90,13 +132,17 @@ void startNewGame() {
     // An argument that asks for a new game ("new", "setboard") would replay itself forever:
     // set the game up once more, without replaying.
     if (gameRecord.state == NewGame) setUpGame();
+    // "new" and "setboard" while analysing: the analysis goes on from the new position.
+    if (gameRecord.analyseMode && gameRecord.state == Waiting) gameRecord.state = Analysing;
 }
 
 void runSearch(uint8_t mode) {
     deferredTakeBacks = 0;
+    searchStoppedByCommand = false;
     searchRunning = true;
     think(mode);
     searchRunning = false;
+    applyResourceRequests();
 }
 
 // Carries out the take-backs that arrived during the search, now that it has unwound.
@@ -107,7 +153,7 @@ void applyDeferredTakeBacks() {
     for (int32_t i = 0; i < count; ++i) gameTakeBack();
     refreshLegalMoves();
     // The search's move belongs to a position that is gone; the interface speaks next.
-    gameRecord.state = Waiting;
+    if (gameRecord.state != Analysing) gameRecord.state = Waiting;
 }
 
 // The move to play: the search's, or, when it found none (no iteration ran), the first
@@ -138,12 +184,22 @@ void playMove() {
         gameRecord.state = GameOver;
         return;
     }
-    printMoveLine(move);
+    if (speaksProtocol2()) {
+        // The search's last figures belong before its move.
+        if (searchRecord.depth > 0 && Move(searchRecord.bestMove) == move) showFinalResult();
+        printCoordinateMoveLine(move);
+    } else {
+        printMoveLine(move);
+    }
     gameMake(move);
     refreshLegalMoves();
+    if (speaksProtocol2()) {
+        resultShown = false;
+        if (gameEndsHere()) return;
+    }
     applyResignRule();
     gameRecord.ponderMove = searchRecord.pv[1];
-    if (gameRecord.ponderMove != NoMove) {
+    if (gameRecord.ponderMove != NoMove && !speaksProtocol2()) {
         printThinkingLine(move);
         thinkingRecord.line[0] = NoMove;
     }
@@ -193,8 +249,15 @@ void ponder() {
     }
     gameRecord.ponderLegalCount = legalMoves(gameBoard(), gameRecord.ponderLegalList);
     ponderPositionDrawn = isDrawnGame(gameContext());
+    ponderHitClaimed = false;
     runSearch(0);
     ponderPositionDrawn = false;
+    if (ponderHitClaimed) {
+        // The opponent's move drew the game and the engine claimed it: the move stays.
+        ponderHitClaimed = false;
+        gameRecord.pendingMove = NoMove;
+        return;
+    }
     if (gameRecord.state == Thinking) {
         // The opponent played the expected move: it stays in the game and the search's
         // move is played without a new search. The engine's turn began with the hit.
@@ -217,15 +280,42 @@ void ponder() {
     }
 }
 
+// Analysing: an endless search of the game position, started again whenever a command stops
+// it; once a search has ended by itself, the engine waits for the next command.
+void analyse() {
+    if (!analysisIdle) {
+        if (gameRecord.legalCount <= 0 || gameRecordFull()) {
+            analysisIdle = true;
+            return;
+        }
+        runSearch(0);
+        if (deferredTakeBacks != 0) applyDeferredTakeBacks();
+        analysisIdle = !searchStoppedByCommand && gameRecord.state == Analysing;
+        return;
+    }
+    if (readCommand() != 0) analysisIdle = false;
+}
+
 }  // namespace
+
+bool gameUsesBook() { return gameFromStart; }
 
 void claimDrawOnPonderHit() {
     if (!ponderPositionDrawn || resultShown) return;
+    if (speaksProtocol2()) {
+        // The engine has to move in a drawn position: it claims and plays nothing.
+        claimDraw();
+        gameRecord.state = GameOver;
+        ponderHitClaimed = true;
+        return;
+    }
     writeText("1/2-1/2 {Draw}\r\n");
     resultShown = true;
 }
 
 int readCommand() {
+    // A held reply to "xboard" goes out when no next line shows up soon.
+    if (xboardReplyHeld() && !waitForInput(XboardReplyWaitMs)) sendHeldXboardReply();
     char* line = gameRecord.inputLine;
     std::memset(line, 0, InputLineBytes);
     int stored = 0;
@@ -247,7 +337,10 @@ int readCommand() {
         if (byte == '\n') break;
     }
     while (stored > 0 && isBlankByte(line[stored - 1])) line[--stored] = 0;
-    if (gameRecord.state == Quit) return 1;
+    if (gameRecord.state == Quit) {
+        sendHeldXboardReply();
+        return 1;
+    }
     return interpretLine();
 }
 
@@ -257,8 +350,12 @@ int pollInput() {
     for (;;) {
         int waiting = inputWaiting();
         if (waiting < 0) exitProcess(1);
-        if (waiting == 0) return 0;
+        if (waiting == 0) {
+            sendHeldXboardReply();  // a tick has passed without a "protover"
+            return 0;
+        }
         int answer = readCommand();
+        if (answer != 0) searchStoppedByCommand = true;
         if (answer != 0 || gameRecord.state == Quit) return answer;
     }
 }
@@ -274,7 +371,15 @@ void commandLoop(int argc, char** argv) {
             gameRecord.pendingMove = NoMove;
         }
         bool readThisPass = false;
-        if (gameRecord.gamePly > 0) {
+        if (gameRecord.state != Analysing) analysisIdle = false;
+        if (speaksProtocol2()) {
+            // Only the position the engine has to move in is announced; a game fed in force
+            // mode or analysed is the interface's business.
+            if (gameRecord.state == Thinking) {
+                resultShown = false;
+                gameEndsHere();
+            }
+        } else if (gameRecord.gamePly > 0) {
             if (gameRecord.legalCount <= 0 && gameRecord.state != NewGame) {
                 announceResult();
                 gameRecord.state = GameOver;
@@ -285,11 +390,14 @@ void commandLoop(int argc, char** argv) {
                 resultShown = true;
             }
         }
+        // The engine's move, if it was thinking, is out: the pings read meanwhile are answered.
+        if (gameRecord.state != Thinking) sendHeldPongs();
         switch (gameRecord.state) {
             case NewGame: startNewGame(); break;
             case Waiting: readCommand(); break;
             case Thinking: playEngineTurn(); break;
             case Pondering: ponder(); break;
+            case Analysing: analyse(); break;
             case GameOver:
                 // Moves taken back after the end: the loop still reads commands.
                 if (!readThisPass) readCommand();

@@ -17,8 +17,12 @@ int readCommand();
 int pollInput();
 
 // Called on a ponder hit: the opponent has just played the pondered move, so the draw rules
-// are tested on its position here, as the loop tests them after every other move.
+// are tested on its position here, as the loop tests them after every other move. Protocol
+// version 2: a draw is claimed instead of a move (the state becomes GameOver).
 void claimDrawOnPonderHit();
+
+// The game was set up from the built-in start position, so the book knows its positions.
+bool gameUsesBook();
 
 // True while the loop is inside a search (thinking or pondering). The search then owns the
 // game board, so take-backs asked for meanwhile wait in deferredTakeBacks until it unwinds.

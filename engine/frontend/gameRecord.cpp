@@ -34,9 +34,13 @@ void resetGameRecord() {
     gameRecord.opponentClock = StartClockMs;
     gameRecord.levelMoves = 0;
     gameRecord.levelBase = StartLevelBaseMinutes;
-    gameRecord.levelIncrement = 0;
+    gameRecord.levelIncrementMs = 0;
     gameRecord.fixedMoveTime = NoFixedMoveTime;
     gameRecord.maxDepth = DefaultMaxDepth;
+    gameRecord.protocolVersion = 1;
+    gameRecord.nodeRate = 0;
+    gameRecord.nodeLimit = 0;
+    gameRecord.analyseMode = false;
     gameRecord.inputLine[0] = 0;
 }
 

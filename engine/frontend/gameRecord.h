@@ -9,6 +9,8 @@ constexpr int32_t Thinking = 3;
 constexpr int32_t Pondering = 4;
 constexpr int32_t GameOver = 5;
 constexpr int32_t Quit = 6;
+// Protocol version 2 only: an endless search of the game position that plays nothing.
+constexpr int32_t Analysing = 7;
 
 // modeFlags bits.
 constexpr uint8_t forceMode = 0x01;
@@ -42,9 +44,13 @@ struct GameRecord {
     int32_t opponentClock;      // ms
     int32_t levelMoves;
     int32_t levelBase;          // minutes; kept, never used
-    int32_t levelIncrement;     // seconds
+    int64_t levelIncrementMs;
     int32_t fixedMoveTime;      // ms; NoFixedMoveTime means none
     int32_t maxDepth;
+    int32_t protocolVersion;    // 1 until the interface announces a later one ("protover")
+    int64_t nodeRate;           // "nps": the clocks count nodes at this rate; 0 = wall clock
+    uint64_t nodeLimit;         // moves a search of the engine's own may make; 0 = no limit
+    bool analyseMode;           // between "analyze" and "exit"
     char inputLine[InputLineBytes];
 };
 
@@ -79,3 +85,5 @@ bool gameMake(Move move);
 void gameTakeBack();
 // Recomputes legalList, legalCount and legalSide for the game position.
 void refreshLegalMoves();
+// The interface announced protocol version 2 or later: its conventions apply from then on.
+inline bool speaksProtocol2() { return gameRecord.protocolVersion >= 2; }

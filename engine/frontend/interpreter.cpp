@@ -3,9 +3,14 @@
 
 #include <cstring>
 
+#include "book/bookList.h"
+#include "book/bookProbe.h"
 #include "engine/frontend/commandLoop.h"
+#include "engine/frontend/engineResources.h"
+#include "engine/frontend/featureReply.h"
 #include "engine/frontend/gameRecord.h"
 #include "engine/frontend/output.h"
+#include "engine/frontend/searchDisplay.h"
 #include "engine/frontend/textScan.h"
 #include "engine/frontend/timeControl.h"
 #include "engine/position/coordinates.h"
@@ -22,13 +27,27 @@ struct CommandArguments {
 
 constexpr int32_t AnyState = 0;
 constexpr int32_t SameState = 0;
+// Preconditions of protocol version 2 beside the single states.
+constexpr int32_t WaitingOrAnalysing = -1;
+constexpr int32_t NotThinking = -2;
 
 struct Command {
     const char* word;
-    int32_t precondition;  // the state the command needs, or AnyState
+    int32_t precondition;  // the state the command needs, AnyState, or one of the two above
     int32_t newState;      // the state it leaves, or SameState
     int (*action)(const CommandArguments& arguments);  // answers 1 when a search must stop
+    int32_t version;       // the protocol version from which the word is a command
 };
+
+bool preconditionHolds(int32_t precondition) {
+    int32_t state = gameRecord.state;
+    switch (precondition) {
+        case AnyState: return true;
+        case WaitingOrAnalysing: return state == Waiting || (state == Analysing && speaksProtocol2());
+        case NotThinking: return state != Thinking;
+        default: return state == precondition;
+    }
+}
 
 // The position a "setboard" starts from, kept apart from inputLine so that later lines
 // (an argument replay, say) cannot overwrite it before the new game reads it.
@@ -70,18 +89,29 @@ int doHard(const CommandArguments&) { setFlag(ponderOn, true); return 0; }
 int doLevel(const CommandArguments& a) {
     gameRecord.levelMoves = a.number[0];
     gameRecord.levelBase = a.number[1];
-    gameRecord.levelIncrement = a.number[2];
+    // Version 2 interfaces send fractions of a second ("level 0 0:10 0.1").
+    if (speaksProtocol2()) {
+        gameRecord.levelIncrementMs = a.text[2] != nullptr ? readMilliseconds(a.text[2]) : 0;
+    } else {
+        gameRecord.levelIncrementMs = int64_t(a.number[2]) * 1000;
+    }
     return 0;
 }
 int doPost(const CommandArguments&) { setFlag(postOn, true); return 0; }
 int doNopost(const CommandArguments&) { setFlag(postOn, false); return 0; }
 int doSt(const CommandArguments& a) {
+    if (speaksProtocol2()) {
+        int64_t ms = a.text[0] != nullptr ? readMilliseconds(a.text[0]) : 0;
+        // Any time sent is a fixed time, a week and more too.
+        gameRecord.fixedMoveTime = int32_t(ms < NoFixedMoveTime ? ms : NoFixedMoveTime - 1);
+        return 0;
+    }
     gameRecord.fixedMoveTime = int32_t(uint32_t(a.number[0]) * 1000u);
     return 0;
 }
 int doSd(const CommandArguments& a) { gameRecord.maxDepth = a.number[0]; return 0; }
 int doXboard(const CommandArguments&) {
-    writeText("feature setboard=1\nfeature done=1\r\n");
+    answerXboard();
     return 0;
 }
 int doNothing(const CommandArguments&) { return 0; }
@@ -103,31 +133,135 @@ int doNew(const CommandArguments&) {
     gameRecord.fixedMoveTime = NoFixedMoveTime;
     return 1;
 }
-int doForce(const CommandArguments&) { setFlag(forceMode, true); return 1; }
+int doForce(const CommandArguments&) {
+    setFlag(forceMode, true);
+    gameRecord.analyseMode = false;
+    return 1;
+}
 int doRemove(const CommandArguments&) { takeBack(2); return 1; }
 int doUndo(const CommandArguments&) { takeBack(1); return 1; }
 
+// Protocol version 2.
+
+int doProtover(const CommandArguments& a) {
+    answerProtover(a.number[0]);
+    return 0;
+}
+// Answers held while the engine thinks on its own move, as "pong N" lines.
+constexpr int HeldPongBytes = 1024;
+char heldPongs[HeldPongBytes];
+int heldPongLength = 0;
+
+// In order with the lines before it: those have all been carried out when this one is read.
+// While the engine thinks on its own move the answer waits for the move, so that a move that
+// comes after the pong belongs to what the interface sent after the ping.
+int doPing(const CommandArguments& a) {
+    char token[InputLineBytes] = "";
+    if (a.text[0] != nullptr) {
+        int i = 0;
+        while (!isBlankByte(a.text[0][i]) && i < InputLineBytes - 1) token[i] = a.text[0][i], ++i;
+        token[i] = 0;
+    }
+    char answer[InputLineBytes + 8];
+    int length = formatText(answer, int(sizeof answer), "pong %s\r\n", token);
+    if (gameRecord.state == Thinking && searchRunning && heldPongLength + length < HeldPongBytes) {
+        std::memcpy(heldPongs + heldPongLength, answer, size_t(length) + 1);
+        heldPongLength += length;
+        return 0;
+    }
+    sendHeldPongs();
+    writeText(answer);
+    return 0;
+}
+int doMemory(const CommandArguments& a) { requestMemory(a.number[0]); return 0; }
+int doCores(const CommandArguments& a) { requestCores(a.number[0]); return 0; }
+int doNps(const CommandArguments& a) {
+    gameRecord.nodeRate = a.number[0] > 0 ? a.number[0] : 0;
+    return 0;
+}
+// The move the engine expects from the opponent, known after its own move.
+int doHint(const CommandArguments&) {
+    if (gameRecord.ponderMove == NoMove || gameRecord.state == Thinking) return 0;
+    char text[MoveCoordinatesBytes];
+    writeMoveCoordinates(gameRecord.ponderMove, text);
+    printText("Hint: %s\r\n", text);
+    return 0;
+}
+// The book's moves for the game position, each line led by a blank, the list ended by an
+// empty line. Only games from the built-in start position are in the book.
+int doBk(const CommandArguments&) {
+    constexpr int OfferCapacity = 128;
+    BookOffer offers[OfferCapacity];
+    int count = 0;
+    if (gameUsesBook() && gameRecord.state != Pondering) {
+        count = listBookMoves(gameRecord.gameMoves, gameRecord.gamePly, bookFilePath(), offers, OfferCapacity);
+    }
+    uint64_t total = 0;
+    for (int i = 0; i < count; ++i) total += offers[i].weight;
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        Move move = matchBookMove(offers[i].field, gameRecord.legalList, gameRecord.legalCount);
+        if (move == NoMove) continue;
+        char text[MoveCoordinatesBytes];
+        writeMoveCoordinates(move, text);
+        printText(" %s %i%%\r\n", text, int32_t(uint64_t(offers[i].weight) * 100 / total));
+        any = true;
+    }
+    if (!any) writeText(" no book moves\r\n");
+    writeText("\r\n");
+    return 0;
+}
+// The game has ended (the interface decided it): no search, no move, no claim.
+int doResult(const CommandArguments&) {
+    gameRecord.analyseMode = false;
+    return 1;
+}
+int doAnalyze(const CommandArguments&) {
+    gameRecord.analyseMode = true;
+    return 1;
+}
+int doExit(const CommandArguments&) {
+    gameRecord.analyseMode = false;
+    return 1;
+}
+int doStatus(const CommandArguments&) {
+    showSearchStatus();
+    return 0;
+}
+
 // Matched in this order.
 constexpr Command commands[] = {
-    {"otim", AnyState, SameState, doOtim},
-    {"time", AnyState, SameState, doTime},
-    {"computer", AnyState, SameState, doComputer},
-    {"easy", AnyState, SameState, doEasy},
-    {"hard", AnyState, SameState, doHard},
-    {"level", AnyState, SameState, doLevel},
-    {"post", AnyState, SameState, doPost},
-    {"nopost", AnyState, SameState, doNopost},
-    {"st", AnyState, SameState, doSt},
-    {"sd", AnyState, SameState, doSd},
-    {"xboard", AnyState, SameState, doXboard},
-    {"go", Waiting, Thinking, doNothing},
-    {"setboard", Waiting, NewGame, doSetboard},
-    {"?", Thinking, SameState, doStop},
-    {"force", AnyState, Waiting, doForce},
-    {"new", AnyState, NewGame, doNew},
-    {"remove", AnyState, SameState, doRemove},
-    {"undo", AnyState, SameState, doUndo},
-    {"quit", AnyState, Quit, doStop},
+    {"otim", AnyState, SameState, doOtim, 1},
+    {"time", AnyState, SameState, doTime, 1},
+    {"computer", AnyState, SameState, doComputer, 1},
+    {"easy", AnyState, SameState, doEasy, 1},
+    {"hard", AnyState, SameState, doHard, 1},
+    {"level", AnyState, SameState, doLevel, 1},
+    {"post", AnyState, SameState, doPost, 1},
+    {"nopost", AnyState, SameState, doNopost, 1},
+    {"st", AnyState, SameState, doSt, 1},
+    {"sd", AnyState, SameState, doSd, 1},
+    {"xboard", AnyState, SameState, doXboard, 1},
+    {"go", Waiting, Thinking, doNothing, 1},
+    {"setboard", WaitingOrAnalysing, NewGame, doSetboard, 1},
+    {"?", Thinking, SameState, doStop, 1},
+    {"force", AnyState, Waiting, doForce, 1},
+    {"new", AnyState, NewGame, doNew, 1},
+    {"remove", AnyState, SameState, doRemove, 1},
+    {"undo", AnyState, SameState, doUndo, 1},
+    {"quit", AnyState, Quit, doStop, 1},
+    {"protover", AnyState, SameState, doProtover, 1},
+    {"ping", AnyState, SameState, doPing, 2},
+    {"memory", AnyState, SameState, doMemory, 2},
+    {"cores", AnyState, SameState, doCores, 2},
+    {"nps", AnyState, SameState, doNps, 2},
+    {"hint", AnyState, SameState, doHint, 2},
+    {"bk", AnyState, SameState, doBk, 2},
+    {"result", AnyState, GameOver, doResult, 2},
+    {"draw", AnyState, SameState, doNothing, 2},
+    {"analyze", NotThinking, Analysing, doAnalyze, 2},
+    {"exit", Analysing, Waiting, doExit, 2},
+    {".", Analysing, SameState, doStatus, 2},
 };
 
 // When `line` begins with `word` followed by "=" or a blank byte, answers where the
@@ -183,13 +317,22 @@ int useMove(Move move) {
         case Pondering:
             if (move != gameRecord.ponderMove) return 1;
             acceptPonderHit();
-            return 0;
+            // A hit that ends the game by rule is claimed instead of answered with a move.
+            return gameRecord.state == Thinking ? 0 : 1;
+        case Analysing:
+            return 1;  // the analysis starts again from the new position
         default:
             return 0;
     }
 }
 
 }  // namespace
+
+void sendHeldPongs() {
+    if (heldPongLength == 0) return;
+    heldPongLength = 0;
+    writeText(heldPongs);
+}
 
 Move parseMove(const char* text) {
     char scratch[InputLineBytes];
@@ -224,11 +367,14 @@ Move parseMove(const char* text) {
 
 int interpretLine() {
     const char* line = gameRecord.inputLine;
+    // The held reply to "xboard" goes out before the answer to any line but "protover 2".
+    if (xboardReplyHeld() && !announcesProtocol2(line)) sendHeldXboardReply();
     for (const Command& command : commands) {
         const char* argumentStart;
+        if (command.version > gameRecord.protocolVersion) continue;
         if (!matchesWord(line, command.word, &argumentStart)) continue;
         CommandArguments arguments = readArguments(argumentStart);
-        if (command.precondition != AnyState && gameRecord.state != command.precondition) return 0;
+        if (!preconditionHolds(command.precondition)) return 0;
         int answer = command.action(arguments);
         if (command.newState != SameState) gameRecord.state = command.newState;
         return answer;

@@ -9,3 +9,6 @@ int interpretLine();
 // promotion letter), or 0. A text shaped like a move that matches none is answered with
 // "Illegal move: " and the text.
 Move parseMove(const char* text);
+
+// Writes the "pong" answers held back while the engine thought on its own move.
+void sendHeldPongs();

@@ -77,3 +77,9 @@ void printMoveLine(Move move) {
     moveText(move, text);
     printText("move %s\r\n", text);
 }
+
+void printCoordinateMoveLine(Move move) {
+    char text[MoveCoordinatesBytes];
+    writeMoveCoordinates(move, text);
+    printText("move %s\r\n", text);
+}

@@ -48,3 +48,5 @@ void moveText(Move move, char* buffer);
 
 // "move " followed by the move text and CR LF.
 void printMoveLine(Move move);
+// Protocol version 2: "move " followed by the move in coordinates (e2e4, e7e8q) and CR LF.
+void printCoordinateMoveLine(Move move);

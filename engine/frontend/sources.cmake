@@ -4,11 +4,14 @@ set(frontendSources
   engine/frontend/banner.cpp
   engine/frontend/commandLine.cpp
   engine/frontend/commandLoop.cpp
+  engine/frontend/engineResources.cpp
+  engine/frontend/featureReply.cpp
   engine/frontend/fixedDepthSearch.cpp
   engine/frontend/gameRecord.cpp
   engine/frontend/interpreter.cpp
   engine/frontend/output.cpp
   engine/frontend/processFrame.cpp
+  engine/frontend/searchDisplay.cpp
   engine/frontend/setPosition.cpp
   engine/frontend/startOptions.cpp
   engine/frontend/startUp.cpp

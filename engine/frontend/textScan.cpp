@@ -1,4 +1,4 @@
-// The engine's number reader.
+// The engine's number readers.
 #include "engine/frontend/textScan.h"
 
 int32_t readNumber(const char* text) {
@@ -10,4 +10,21 @@ int32_t readNumber(const char* text) {
         ++text;
     }
     return int32_t(negative ? 0u - value : value);
+}
+
+int64_t readMilliseconds(const char* text) {
+    constexpr int64_t MaxMs = int64_t(366) * 24 * 3600 * 1000;
+    if (*text == '-') return 0;
+    int64_t ms = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        ms = ms * 10 + (*text - '0') * 1000;
+        if (ms > MaxMs) return MaxMs;
+    }
+    if (*text == '.') {
+        ++text;
+        for (int64_t unit = 100; unit > 0 && *text >= '0' && *text <= '9'; unit /= 10, ++text) {
+            ms += (*text - '0') * unit;
+        }
+    }
+    return ms > MaxMs ? MaxMs : ms;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/frontend/commandLoop.h"
 #include "engine/frontend/gameRecord.h"
+#include "engine/frontend/searchDisplay.h"
 #include "engine/frontend/thinkingLine.h"
 #include "engine/position/moveGen.h"
 #include "engine/search/iterate.h"
@@ -41,7 +42,7 @@ void allocateTime(int32_t* softLimit, int32_t* hardLimit) {
     int64_t clock = game.engineClock > 0 ? game.engineClock : 0;
     int64_t reserve = clock / 2 < ClockReserveMs ? clock / 2 : ClockReserveMs;
     int64_t available = clock - reserve;
-    int64_t increment = int64_t(game.levelIncrement) * 1000;
+    int64_t increment = game.levelIncrementMs;
     int64_t total, soft;
     if (game.levelMoves > 0) {
         int64_t left = game.levelMoves - int64_t((game.gamePly >> 1) % game.levelMoves);
@@ -70,6 +71,12 @@ void think(uint8_t mode) {
     searchLimits.pollInput = searchPollsInput ? pollInput : nullptr;
     searchLimits.newBestResult = publishIteration;
     searchLimits.newHelperResult = publishResult;
+    // Version 2 interfaces see the search as it goes and may count time in nodes.
+    bool protocol2 = speaksProtocol2();
+    searchLimits.nodeRate = protocol2 ? gameRecord.nodeRate : 0;
+    searchLimits.nodeLimit = gameRecord.nodeLimit;
+    searchLimits.progress = protocol2 ? showSearchProgress : nullptr;
+    if (protocol2) beginSearchDisplay();
     std::memset(static_cast<void*>(&searchRecord), 0, sizeof searchRecord);
     Move moves[MoveListCapacity];
     int count = legalMoves(gameBoard(), moves);

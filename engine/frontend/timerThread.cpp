@@ -22,10 +22,10 @@ void runTimer(void*) {
     while (timerStopRequest.load(std::memory_order_relaxed) == 0) {
         int32_t left = int32_t(next - tickMs());
         if (left <= 0) {
-            tickFlag.store(1, std::memory_order_relaxed);
+            tickFlag.store(TimerTick, std::memory_order_relaxed);
             next = tickMs() + TickMs;
         } else if (waitForInput(uint32_t(left))) {
-            tickFlag.store(1, std::memory_order_relaxed);
+            tickFlag.store(TimerTick, std::memory_order_relaxed);
             sleepMs(InputRecheckMs);
         }
     }

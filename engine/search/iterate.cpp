@@ -10,6 +10,7 @@
 #include "engine/search/movePicker.h"
 #include "engine/search/parallelSearch.h"
 #include "engine/search/rootResult.h"
+#include "engine/search/searchProgress.h"
 #include "engine/search/searchStop.h"
 #include "engine/search/transpositionTable.h"
 #include "platform/clock.h"
@@ -29,6 +30,7 @@ constexpr int16_t UnsearchedKey = -32767;
 Board savedBoard;
 int32_t savedCheckThreshold;
 uint64_t searchStartNodes;
+bool searchRuns = false;
 
 int rootMoveCount() {
     int count = 0;
@@ -64,11 +66,21 @@ void runIterations(SearchContext& root, const Move* moves, int count, int limit)
     for (int depth = 1; depth < limit; ++depth) {
         clearStatus(scoreDropped | rootResearch);
         rootSearch(root, depth);
+        // Returned, not unwound: the iteration is complete.
+        reportIterationDone();
         if (endOfIterationStops(depth)) break;
     }
 }
 
 }  // namespace
+
+uint64_t searchNodes() {
+    if (!searchRuns) return lastSearchNodes;
+    if constexpr (MultiThreaded) lockRootResult();
+    uint64_t nodes = rootContext->board.nodes - searchStartNodes;
+    if constexpr (MultiThreaded) unlockRootResult();
+    return nodes;
+}
 
 void iterate(SearchContext& root, const Move* moves, int count) {
     if (count > RootMoveCapacity - 1) count = RootMoveCapacity - 1;
@@ -85,6 +97,10 @@ void iterate(SearchContext& root, const Move* moves, int count) {
     rootMoveIndex.store(0, std::memory_order_relaxed);
     referenceScore = 0;
     searchStart = tickMs();
+    rootContext = &root;
+    searchRuns = true;
+    // A node limit is checked at every node from the first on, not from the first tick.
+    if (searchCountsNodes()) tickFlag.store(NodeTick, std::memory_order_relaxed);
     if constexpr (EvalStyle == Style::Active) {
         evalSearchStart(root.board.sideToMove, root.board.state.castling, searchLimits.computerOpponent);
     }
@@ -102,6 +118,7 @@ void iterate(SearchContext& root, const Move* moves, int count) {
         if (searchLimits.newBestResult != nullptr) searchLimits.newBestResult();
     }
     lastSearchNodes = root.board.nodes - searchStartNodes;
+    searchRuns = false;
     root.board = savedBoard;
     root.quiescenceCheckThreshold = savedCheckThreshold;
 }

@@ -12,6 +12,10 @@ extern SearchContext* rootContext;
 extern int singleReplyRoot;                  // in check with at most one root move
 extern uint64_t lastSearchNodes;             // moves made by the last search
 
+// Moves made by the running search so far (by the last one between searches). MP builds count
+// the root context, which a helper's moves reach when it leaves its split point.
+uint64_t searchNodes();
+
 // Searches the root context's position over `moves` until the time rules, input, the depth
 // limit or an abort stop it. The board is the same afterwards; the statistics carry over.
 void iterate(SearchContext& root, const Move* moves, int count);

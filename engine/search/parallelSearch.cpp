@@ -43,12 +43,19 @@ uint64_t startedHelpers = 0;  // helper threads that exist, as idleThreads bits
 bool splitRootOption = true;
 bool splitNodesOption = true;
 
-// Open while a search runs. Never destroyed: parked helpers wait on it until the process
+// One per helper, open while a search runs and the helper is one of the threadCount: helpers
+// beyond the count stay parked. Never destroyed: parked helpers wait on them until the process
 // ends, and destroying a condition variable with waiters blocks the exit.
-ThreadGate& helperGate = *new ThreadGate;
+ThreadGate* const helperGates = new ThreadGate[MaxSearchThreads];
 std::atomic<bool> searchActive{false}; // relaxed; helpers park once it is clear and they are idle
 
 uint64_t bitOf(int index) { return uint64_t(1) << index; }
+
+// The started helpers among the threadCount threads, as idleThreads bits.
+uint64_t activeHelpers() { return startedHelpers & (bitOf(threadCount) - 1); }
+
+// A helper that could not be started is never marked idle, so no split waits for it.
+void startHelpers(int threads);
 int lowestBit(uint64_t mask) { return std::countr_zero(mask); }
 bool hasTwoBits(uint64_t mask) { return (mask & (mask - 1)) != 0; }
 
@@ -217,7 +224,7 @@ void joinSplit(int thread, SearchContext* master) {
 void helperMain(void* argument) {
     int thread = int(reinterpret_cast<intptr_t>(argument));
     for (;;) {
-        gateWait(helperGate);
+        gateWait(helperGates[thread]);
         joinSplit(thread, nullptr);
     }
 }
@@ -228,7 +235,7 @@ bool parallelSearchIsIdleLocked() {
     for (int t = 1; t < threadCount; ++t) {
         noJob = noJob && threadSlots[t].job.load(std::memory_order_relaxed) == nullptr;
     }
-    return idleThreads.load(std::memory_order_relaxed) == startedHelpers &&
+    return idleThreads.load(std::memory_order_relaxed) == activeHelpers() &&
            freeContexts.load(std::memory_order_relaxed) == PoolMask && noJob;
 }
 
@@ -275,17 +282,33 @@ void initParallelSearch(int threads, int splitRoot, int splitNodes) {
         fields.split.childContexts = 0;
     }
     freeContexts.store(PoolMask, std::memory_order_relaxed);
-    gateClose(helperGate);
-    // A helper that could not be started is never marked idle, so no split waits for it.
-    uint64_t helpers = 0;
-    for (int t = 1; t < threadCount; ++t) {
+    for (int t = 0; t < MaxSearchThreads; ++t) gateClose(helperGates[t]);
+    startedHelpers = 0;
+    startHelpers(threadCount);
+    idleThreads.store(activeHelpers(), std::memory_order_relaxed);
+}
+
+void setSearchThreads(int threads) {
+    threads = threads < 1 ? 1 : threads > MaxSearchThreads ? MaxSearchThreads : threads;
+    startHelpers(threads);
+    acquireSpinLock(splitLock);
+    threadCount = threads;
+    idleThreads.store(activeHelpers(), std::memory_order_relaxed);
+    releaseSpinLock(splitLock);
+}
+
+namespace {
+
+void startHelpers(int threads) {
+    for (int t = 1; t < threads; ++t) {
+        if ((startedHelpers & bitOf(t)) != 0) continue;
         if (startThread(helperMain, reinterpret_cast<void*>(intptr_t(t)), HelperStackBytes)) {
-            helpers |= bitOf(t);
+            startedHelpers |= bitOf(t);
         }
     }
-    startedHelpers = helpers;
-    idleThreads.store(helpers, std::memory_order_relaxed);
 }
+
+}  // namespace
 
 bool splitNodesAllowed(const SearchContext& context) {
     if (!splitNodesOption) return false;
@@ -302,7 +325,7 @@ bool splitRootAllowed(const SearchContext& context) {
 void resumeHelpers() {
     startPayoffWindow();
     searchActive.store(true, std::memory_order_relaxed);
-    gateOpen(helperGate);
+    for (int t = 1; t < threadCount; ++t) gateOpen(helperGates[t]);
 }
 
 void suspendHelpers() {
@@ -314,9 +337,9 @@ void suspendHelpers() {
         sleepMs(1);
     }
     // Closed first, so a helper that sees the search over parks instead of passing again.
-    gateClose(helperGate);
+    for (int t = 1; t < MaxSearchThreads; ++t) gateClose(helperGates[t]);
     searchActive.store(false, std::memory_order_relaxed);
-    for (int t = 1; t < threadCount; ++t) wakeSleepers(threadSlots[t].wake);
+    for (int t = 1; t < MaxSearchThreads; ++t) wakeSleepers(threadSlots[t].wake);
 }
 
 bool parallelSearchIsIdle() {
@@ -402,10 +425,13 @@ bool trySplitRoot(SearchContext& root, const RootToShare& state) {
     return true;
 }
 
+void lockRootResult() { acquireSpinLock(splitOf(*rootContext).spLock); }
+void unlockRootResult() { releaseSpinLock(splitOf(*rootContext).spLock); }
+
 void stopCheck() {
-    tickFlag.store(0, std::memory_order_relaxed);
+    bool timerTick = takeTick();
     notePayoff();
-    if (!hasControl(abortNow)) periodicCheck();
+    if (!hasControl(abortNow)) periodicCheck(timerTick);
     if (hasControl(abortNow)) {
         SearchContext& root = *rootContext;
         acquireSpinLock(splitOf(root).spLock);

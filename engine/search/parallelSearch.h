@@ -33,6 +33,10 @@ extern SpinLock splitLock;
 // their gate. splitRoot and splitNodes: whether root moves and interior nodes may be shared.
 void initParallelSearch(int threads, int splitRoot, int splitNodes);
 
+// Between searches: the search uses `threads` threads from now on (1..8), starting helpers
+// that do not exist yet; helpers beyond the count stay parked.
+void setSearchThreads(int threads);
+
 // Search start: helpers leave their gate and spin, waiting for jobs.
 void resumeHelpers();
 // Search end: waits until every helper is idle and every pool context free, then parks them.
@@ -85,6 +89,12 @@ void abortTree(SearchContext& context);
 // A cutoff at the split point of `context`: no more moves, and the helpers' searches below it
 // are aborted, but the context itself goes on with the node's result. Needs its spLock.
 void cutSplitPoint(SearchContext& context);
+
+// The root result (rootResult.h) and the root context's node count, which helpers change under
+// the root's split-point lock: a reader on another thread takes the lock around its copy. Never
+// taken by a thread that already holds it.
+void lockRootResult();
+void unlockRootResult();
 
 // Thread 0's periodic check; when it stops the search, every split point is aborted. The
 // second then also unwinds `context`.

@@ -1,6 +1,7 @@
 // The running search's limits and stop state.
 #include "engine/search/searchLimits.h"
 
+#include "engine/search/iterate.h"
 #include "platform/clock.h"
 
 SearchLimits searchLimits = {};
@@ -12,3 +13,12 @@ std::atomic<uint32_t> searchControl{0};
 std::atomic<uint8_t> tickFlag{0};
 
 int32_t searchElapsedMs() { return int32_t(tickMs() - searchStart); }
+
+int64_t searchClockMs() {
+    if (searchLimits.nodeRate <= 0) return searchElapsedMs();
+    return int64_t(searchNodes() * 1000 / uint64_t(searchLimits.nodeRate));
+}
+
+bool searchCountsNodes() {
+    return searchLimits.mode == 1 && (searchLimits.nodeRate > 0 || searchLimits.nodeLimit != 0);
+}

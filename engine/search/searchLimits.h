@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+struct SearchProgress;
+
 struct SearchLimits {
     uint8_t mode;           // 1 thinking on the engine's clock: the time limits apply; 0 pondering
     int32_t softLimit;      // ms
@@ -18,6 +20,17 @@ struct SearchLimits {
     // MP builds: the same, called by a helper thread (holding the root's split-point lock) that
     // found the new best result; it only copies the result out. May be null.
     void (*newHelperResult)();
+    // Nodes per second of the search's own clock: when non-zero the time rules read the
+    // search's nodes, converted at this rate, instead of the wall clock (an interface that
+    // limits by nodes sends a rate and a time). 0: the wall clock.
+    int64_t nodeRate;
+    // Thinking (mode 1) stops once the search has made this many moves, in mid-iteration if
+    // need be. 0: no node limit. MP builds count a helper's moves when it leaves its split
+    // point, so they may pass a node limit (or a nodeRate budget) by a fraction.
+    uint64_t nodeLimit;
+    // Progress reports for an interface that shows the search while it runs (searchProgress.h).
+    // Called on the main thread only, never holding a lock. May be null.
+    void (*progress)(const SearchProgress& report);
 };
 
 // The running search's limits; the driver writes them before a search and, on a ponder hit,
@@ -43,9 +56,12 @@ extern int32_t referenceScore;              // score of the last completed itera
 extern std::atomic<uint32_t> searchStatus;
 extern std::atomic<uint32_t> searchControl;
 
-// Set every 50 ms by the front end's timer thread; cleared by the polling search. A lost or
-// doubled tick only moves a check by 50 ms, so relaxed order is enough.
+// Set to TimerTick every 50 ms by the front end's timer thread; cleared by the polling search,
+// which leaves NodeTick instead while it counts nodes, so that its next node checks again. A
+// lost or doubled tick only moves a check by 50 ms, so relaxed order is enough.
 extern std::atomic<uint8_t> tickFlag;
+constexpr uint8_t TimerTick = 1;  // input and clock are due
+constexpr uint8_t NodeTick = 2;   // only the node count is due
 
 inline bool hasStatus(uint32_t bits) { return (searchStatus.load(std::memory_order_relaxed) & bits) != 0; }
 inline void setStatus(uint32_t bits) { searchStatus.fetch_or(bits, std::memory_order_relaxed); }
@@ -56,3 +72,9 @@ inline void clearControl(uint32_t bits) { searchControl.fetch_and(~bits, std::me
 
 // Milliseconds since searchStart, in 32-bit tick arithmetic.
 int32_t searchElapsedMs();
+// The time the stop rules go by: searchElapsedMs, or with a nodeRate the nodes so far at
+// that rate.
+int64_t searchClockMs();
+// Node limits need a count checked more often than the tick: true while the running search
+// has a nodeRate or a nodeLimit.
+bool searchCountsNodes();

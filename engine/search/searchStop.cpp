@@ -3,6 +3,7 @@
 
 #include "engine/search/iterate.h"
 #include "engine/search/rootResult.h"
+#include "engine/search/searchProgress.h"
 
 std::jmp_buf rootResumePoint;
 
@@ -17,18 +18,28 @@ bool timeLimitsApply() { return searchLimits.mode == 1; }
 
 bool inputWaits() { return searchLimits.pollInput != nullptr && searchLimits.pollInput() != 0; }
 
+bool nodeLimitReached() {
+    return searchLimits.nodeLimit != 0 && searchNodes() >= searchLimits.nodeLimit;
+}
+
 }  // namespace
 
 void unwindSearch() { std::longjmp(rootResumePoint, 1); }
 
+bool takeTick() {
+    uint8_t tick = tickFlag.load(std::memory_order_relaxed);
+    tickFlag.store(searchCountsNodes() ? NodeTick : 0, std::memory_order_relaxed);
+    return tick == TimerTick;
+}
+
 void runStopCheck() {
-    tickFlag.store(0, std::memory_order_relaxed);
-    periodicCheck();
+    periodicCheck(takeTick());
     if (hasControl(abortNow)) unwindSearch();
 }
 
 void noteNewBestResult() {
     if (searchLimits.newBestResult != nullptr) searchLimits.newBestResult();
+    noteBestMoveChanged();
     if (rootBestDepth > 1) {
         if (rootBestScore <= referenceScore - ScoreDropMargin) {
             // A falling score buys more time, even after the time was declared up.
@@ -40,17 +51,19 @@ void noteNewBestResult() {
     }
 }
 
-void periodicCheck() {
+void periodicCheck(bool timerTick) {
     if (hasControl(abortNow)) return;
-    if (inputWaits()) {
+    if (timerTick && inputWaits()) {
         setStatus(inputStop);
         setControl(abortNow);
         return;
     }
+    sendPendingBestMove();
     bool pastHardLimit = false;
     if (timeLimitsApply()) {
-        int32_t elapsed = searchElapsedMs();
-        pastHardLimit = elapsed >= searchLimits.hardLimit;
+        int64_t elapsed = searchClockMs();
+        // A node limit is a hard limit: it stops even the first iteration.
+        pastHardLimit = elapsed >= searchLimits.hardLimit || nodeLimitReached();
         if (pastHardLimit) setStatus(timeUp);
         // Past the soft limit a stable search stops only while on its first root move:
         // later moves of the iteration may still change the result.
@@ -85,7 +98,8 @@ bool endOfIterationStops(int depth) {
     referenceScore = rootBestScore;
     if (inputWaits()) return true;
     if (timeLimitsApply()) {
-        int64_t elapsed = searchElapsedMs();
+        int64_t elapsed = searchClockMs();
+        if (nodeLimitReached()) setStatus(timeUp);
         int64_t soft = searchLimits.softLimit;
         bool dropped = hasStatus(droppedLastIteration);
         if (elapsed >= soft && !dropped) setStatus(timeUp);

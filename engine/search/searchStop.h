@@ -15,8 +15,12 @@ extern std::jmp_buf rootResumePoint;
 // Cuts the search back to iterate's resume point.
 [[noreturn]] void unwindSearch();
 
-// On the 50-ms tick, main thread only: input, then the time limits. May set abortNow.
-void periodicCheck();
+// Main thread only, when tickFlag is raised: input (on a timer tick only), pending progress,
+// then the time and node limits. May set abortNow.
+void periodicCheck(bool timerTick);
+// Lowers tickFlag (to NodeTick while the search counts nodes); answers whether the timer
+// had raised it.
+bool takeTick();
 // After iteration `depth` has finished: answers true when the search must stop.
 bool endOfIterationStops(int depth);
 // After a new best root result: tells the driver, then keeps the score-drop bookkeeping.

@@ -9,6 +9,7 @@ set(searchSources
   engine/search/mainSearch.cpp
   engine/search/searchLimits.cpp
   engine/search/searchStop.cpp
+  engine/search/searchProgress.cpp
   engine/search/iterate.cpp
   engine/search/materialLine.cpp
 )

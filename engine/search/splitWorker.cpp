@@ -15,6 +15,7 @@
 #include "engine/search/parallelSearch.h"
 #include "engine/search/pvLine.h"
 #include "engine/search/rootResult.h"
+#include "engine/search/searchProgress.h"
 #include "engine/search/searchStop.h"
 
 // A search abandoned in a pool context is cut back to its worker by longjmp across the frames
@@ -247,8 +248,9 @@ void searchSharedRootMoves(SearchContext& context) {
                     // Only thread 0 keeps the score-drop bookkeeping and the thinking record.
                     if (context.thread.threadIndex == 0) {
                         noteNewBestResult();
-                    } else if (searchLimits.newHelperResult != nullptr) {
-                        searchLimits.newHelperResult();
+                    } else {
+                        if (searchLimits.newHelperResult != nullptr) searchLimits.newHelperResult();
+                        noteBestMoveChanged();
                     }
                     alpha = value;
                     sp.spAlpha = value;

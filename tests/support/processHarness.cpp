@@ -30,6 +30,15 @@ std::string buildTestName(const std::string& build) {
     return name;
 }
 
+std::string afterBanner(const std::string& output) {
+    size_t end = 0;
+    for (int line = 0; line < 3 && end != std::string::npos; ++line) {
+        end = output.find('\n', end);
+        if (end != std::string::npos) ++end;
+    }
+    return end == std::string::npos ? "(no banner) " + output : output.substr(end);
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -35,6 +35,10 @@ EngineRun runEngineOnce(const std::string& build, const std::vector<std::string>
                         const std::string& input,
                         const std::vector<EnvironmentChange>& environment = {});
 
+// What an engine wrote after its three banner lines ("(no banner) " and everything when the
+// banner is incomplete).
+std::string afterBanner(const std::string& output);
+
 // The six engine builds.
 extern const std::vector<std::string> allBuilds;
 // A build name fit for a test name: its dashes dropped.

@@ -155,6 +155,8 @@ void clearEvalCaches() {
     clearPawnCache();
 }
 
+size_t evalCacheBytes() { return sizeof evalCache + sizeof pawnCache; }
+
 int evaluate(const Board& board) {
     EvalTerms terms{};
     return evaluateFrame(board, terms, true);

@@ -3,6 +3,7 @@
 // threads without locks; check words derived from the pawn key reject torn or foreign entries.
 #include <atomic>
 
+#include "engine/eval/evaluate.h"
 #include "engine/eval/inert/inertEval.h"
 #include "engine/position/tables.h"
 
@@ -109,6 +110,8 @@ InertPawns probeInertPawns(const Board& board) {
     for (int i = 0; i < 6; ++i) entry.words[i].store(w[i], std::memory_order_relaxed);
     return result;
 }
+
+size_t evalCacheBytes() { return sizeof inertPawnTable; }
 
 void clearInertPawnTable() {
     for (InertPawnEntry& entry : inertPawnTable) {

@@ -95,6 +95,10 @@ void buildEvalTables() {
 
 void prefetchEvaluation(uint64_t key) { prefetchEvalCache(key); }
 
+size_t evalCacheBytes() {
+    return sizeof evalCache + sizeof passiveMaterialTable + sizeof passivePawnTable;
+}
+
 void clearEvalCaches() {
     clearEvalCache();
     clearMaterialTable();

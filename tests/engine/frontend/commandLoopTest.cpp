@@ -6,6 +6,7 @@
 #include <thread>
 #include <tuple>
 
+#include "tests/engine/frontend/kingWalk.h"
 #include "tests/support/processHarness.h"
 
 namespace {
@@ -27,38 +28,6 @@ std::string repeat(const std::string& text, int count) {
     std::string result;
     for (int i = 0; i < count; ++i) result += text;
     return result;
-}
-
-// A white king's walk from a1 over ranks 1 to 6 and on along rank 7, with the black king
-// stepping between h8 and g8: 100 reversible plies and no position three times.
-std::string fiftyMoveWalk(int plies) {
-    std::vector<std::string> squares;
-    for (int rank = 1; rank <= 6; ++rank) {
-        for (int i = 0; i < 8; ++i) {
-            char file = char(rank % 2 ? 'a' + i : 'h' - i);
-            squares.push_back(std::string(1, file) + char('0' + rank));
-        }
-    }
-    for (char file : {'a', 'b', 'c', 'd'}) squares.push_back(std::string(1, file) + "7");
-    std::string text;
-    for (int ply = 0; ply < plies; ++ply) {
-        int move = ply / 2;
-        if (ply % 2 == 0) {
-            text += squares[size_t(move)] + squares[size_t(move) + 1] + "\n";
-        } else {
-            text += move % 2 == 0 ? "h8g8\n" : "g8h8\n";
-        }
-    }
-    return text;
-}
-
-std::string afterBanner(const std::string& output) {
-    size_t end = 0;
-    for (int line = 0; line < 3 && end != std::string::npos; ++line) {
-        end = output.find('\n', end);
-        if (end != std::string::npos) ++end;
-    }
-    return end == std::string::npos ? "(no banner) " + output : output.substr(end);
 }
 
 // Test names: the build without its dashes, then the case.
@@ -86,7 +55,7 @@ const Transcript transcripts[] = {
     {"XboardAnnouncesTwoFeatures", {}, "xboard\n", Features},
     {"IllegalMoveEchoesTheLine", {}, "force\ne2e5\n", illegal("e2e5")},
     {"LinesThatAreNoMovesAreIgnored", {},
-     lines({"force", "E2E4", "hello", "protover 2", "ping 1", "sdx 4", "go2", "i2i4", "e2e"}), ""},
+     lines({"force", "E2E4", "hello", "protover 1", "ping 1", "sdx 4", "go2", "i2i4", "e2e"}), ""},
     {"MovesAreMadeInForceMode", {}, "force\ne2e4\ne2e4\n", illegal("e2e4")},
     {"TrailingBlanksAndCarriageReturnsAreStripped", {}, "force\r\ne2e4 \t\r\ne2e4\r\n", illegal("e2e4")},
     {"PlainMoveWithAFifthCharacterIsIllegal", {}, "force\ne2e4x\n", illegal("e2e4x")},

@@ -78,13 +78,65 @@ TEST_F(Interpreter, NumericArgumentsSetTheGameRecord) {
     interpret("level 40 2:30 0");
     EXPECT_EQ(gameRecord.levelMoves, 40);
     EXPECT_EQ(gameRecord.levelBase, 2);
-    EXPECT_EQ(gameRecord.levelIncrement, 0);
+    EXPECT_EQ(gameRecord.levelIncrementMs, 0);
     interpret("level 0 5 12 99");
     EXPECT_EQ(gameRecord.levelMoves, 0);
     EXPECT_EQ(gameRecord.levelBase, 5);
-    EXPECT_EQ(gameRecord.levelIncrement, 12);
+    EXPECT_EQ(gameRecord.levelIncrementMs, 12000);
     interpret("level 7");  // absent arguments read as 0
     EXPECT_EQ(gameRecord.levelBase, 0);
+}
+
+TEST_F(Interpreter, TimesTakeFractionsOnlyAfterProtover2) {
+    const struct {
+        int32_t version;
+        const char* line;
+        int32_t fixedMoveTime;
+        int64_t incrementMs;
+    } cases[] = {
+        {1, "st 0.5", 0, 0},          {2, "st 0.5", 500, 0},       {2, "st 0.2", 200, 0},
+        {1, "st 5", 5000, 0},         {2, "st 5", 5000, 0},        {2, "st 100000", 100000000, 0},
+        {1, "level 0 0:10 0.1", NoFixedMoveTime, 0},  {2, "level 0 0:10 0.1", NoFixedMoveTime, 100},
+        {2, "level 40 2:30 0.5", NoFixedMoveTime, 500}, {2, "level 40 5", NoFixedMoveTime, 0},
+        {1, "level 0 2 12", NoFixedMoveTime, 12000},  {2, "level 0 2 12", NoFixedMoveTime, 12000},
+    };
+    for (const auto& c : cases) {
+        resetGameRecord();
+        gameRecord.state = Waiting;
+        gameRecord.protocolVersion = c.version;
+        interpret(c.line);
+        EXPECT_EQ(gameRecord.fixedMoveTime, c.fixedMoveTime) << c.version << ": " << c.line;
+        EXPECT_EQ(gameRecord.levelIncrementMs, c.incrementMs) << c.version << ": " << c.line;
+    }
+}
+
+TEST_F(Interpreter, Protocol2WordsAreLinesToIgnoreBefore) {
+    // Before "protover 2" these lines are no commands: they change nothing.
+    for (const char* line : {"nps 1000", "analyze", "result 1-0", "protover 1"}) {
+        interpret(line);
+        EXPECT_EQ(gameRecord.nodeRate, 0) << line;
+        EXPECT_EQ(gameRecord.state, Waiting) << line;
+        EXPECT_FALSE(gameRecord.analyseMode) << line;
+        EXPECT_EQ(gameRecord.protocolVersion, 1) << line;
+    }
+    gameRecord.protocolVersion = 2;
+    interpret("nps 1000");
+    EXPECT_EQ(gameRecord.nodeRate, 1000);
+    interpret("nps -5");
+    EXPECT_EQ(gameRecord.nodeRate, 0);
+    EXPECT_EQ(interpret("analyze"), 1);
+    EXPECT_EQ(gameRecord.state, Analysing);
+    EXPECT_EQ(interpret("go"), 0);  // no own move while analysing
+    EXPECT_EQ(gameRecord.state, Analysing);
+    EXPECT_EQ(interpret("e2e4"), 1);  // the analysis starts again from the new position
+    EXPECT_EQ(gameRecord.pendingMove, move("e2e4"));
+    EXPECT_EQ(gameRecord.state, Analysing);
+    EXPECT_EQ(interpret("exit"), 1);
+    EXPECT_EQ(gameRecord.state, Waiting);
+    EXPECT_FALSE(gameRecord.analyseMode);
+    EXPECT_EQ(interpret("exit"), 0);  // not analysing: nothing to leave
+    EXPECT_EQ(interpret("result 1/2-1/2 {agreed}"), 1);
+    EXPECT_EQ(gameRecord.state, GameOver);
 }
 
 TEST_F(Interpreter, FlagCommands) {

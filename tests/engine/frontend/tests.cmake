@@ -8,6 +8,7 @@ addEngineTest(frontendTest SP ACTIVE
   ${frontendTestDir}/startOptionsTest.cpp
   ${frontendTestDir}/interpreterTest.cpp
   ${frontendTestDir}/gameRecordTest.cpp
+  ${frontendTestDir}/engineResourcesTest.cpp
 )
 
 addEngineTest(frontendProcessTest SP ACTIVE
@@ -15,6 +16,21 @@ addEngineTest(frontendProcessTest SP ACTIVE
   ${frontendTestDir}/processFrameTest.cpp
   ${frontendTestDir}/commandLoopTest.cpp
 )
+addEngineTest(protocol2Test SP ACTIVE
+  ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
+  ${frontendTestDir}/protocol2Test.cpp
+)
+add_dependencies(protocol2Test
+  MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
+  MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
 add_dependencies(frontendProcessTest
   MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
   MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
+# Protocol version 2 under the real xboard, headless (skipped where xboard, xvfb-run, xdotool
+# or fairymax is missing): analysis mode, a loaded game with an old repetition, a short match
+# with pondering. One single- and one multi-threaded build.
+foreach(build SP-x64-Active--Quillon MP-x64-Inert---Quillon)
+  add_test(NAME xboardSessions_${build}
+    COMMAND ${frontendTestDir}/xboardSessions.sh ${binDir} ${CMAKE_SOURCE_DIR}/tests/data/xboard ${build} 2)
+  set_tests_properties(xboardSessions_${build} PROPERTIES LABELS xboard TIMEOUT 600 SKIP_REGULAR_EXPRESSION "SKIP:")
+endforeach()

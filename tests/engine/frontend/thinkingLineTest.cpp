@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "engine/frontend/gameRecord.h"
+#include "engine/frontend/searchDisplay.h"
 #include "engine/frontend/thinkingLine.h"
 #include "engine/position/tables.h"
 #include "../search/searchTestSupport.h"
@@ -20,6 +21,33 @@ TEST(ThinkingLine, MateScoresShiftWithoutJitterZeroStaysZero) {
     EXPECT_EQ(displayedScore(24001), 24001 - 8192);
     EXPECT_EQ(displayedScore(0), 0);
     EXPECT_EQ(randomSeed, seed) << "no step for mates and 0";
+}
+
+TEST(SearchDisplay, ScoresInCentipawnsAndMatesInMoves) {
+    uint32_t seed = randomSeed;
+    const struct {
+        int32_t score;
+        int32_t shown;
+    } cases[] = {
+        {35, 35},   {-35, -35},  {0, 0},  {MateThreshold, MateThreshold}, {-MateThreshold, -MateThreshold},
+        {MateValue - 1, 100001},    // mates with its next move
+        {MateValue - 3, 100002},    {MateValue - 5, 100003},   {MateValue - 40, 100020},
+        {-(MateValue - 2), -100001},  // mated after one move of its own
+        {-(MateValue - 4), -100002},  {-MateValue, -100000},   // mated on the board
+    };
+    for (const auto& c : cases) EXPECT_EQ(protocolScore(c.score), c.shown) << c.score;
+    EXPECT_EQ(randomSeed, seed) << "no jitter";
+}
+
+TEST(SearchDisplay, LineHasPlyScoreCentisecondsNodesAndCoordinates) {
+    searchTest::setUpGame("7k/4P3/8/8/8/8/8/K7 w - -");
+    Move pv[] = {gameMoveFromText("e7e8q"), 0};
+    char text[200];
+    int length = formatThinkingLine(text, int(sizeof text), 9, MateValue - 1, 2359, 6000000000ull, pv);
+    EXPECT_EQ(std::string(text, size_t(length)), "9 100001 235 6000000000 e7e8q");
+    Move none[] = {0};
+    length = formatThinkingLine(text, int(sizeof text), 1, -7, 0, 0, none);
+    EXPECT_EQ(std::string(text), "1 -7 0 0");
 }
 
 TEST(ThinkingLine, OtherScoresJitterByOneRandomStep) {

@@ -9,6 +9,7 @@ addEngineTest(searchTest SP ACTIVE
   ${searchTestDir}/quiescenceTest.cpp
   ${searchTestDir}/mainSearchTest.cpp
   ${searchTestDir}/iterateTest.cpp
+  ${searchTestDir}/searchProgressTest.cpp
   ${searchTestDir}/materialLineTest.cpp
   ${frontendTestDirForSearch}/timeControlTest.cpp
   ${frontendTestDirForSearch}/thinkingLineTest.cpp
