@@ -1,6 +1,6 @@
 // libFuzzer target: any text as a position, through the engine's "setboard" (the interpreter, the
 // new game's set-up, every legal move made and taken back, a short search) and through the
-// tool's FEN words (perft and eval --terms); built once per evaluation style's board.
+// tool's FEN words (the eval term listing and a perft count); built once per style's board.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,11 +14,16 @@
 #include "engine/frontend/startUp.h"
 #include "engine/position/boardCheck.h"
 #include "engine/search/searchContext.h"
-#include "tools/commands.h"
+#include "engine/position/playablePosition.h"
+#include "engine/position/readFen.h"
+#include "tools/evalTerms.h"
+#include "tools/perft.h"
+#include "tools/toolPosition.h"
 
 namespace {
 
 constexpr int SearchDepth = 2;
+constexpr int PerftDepth = 2;
 
 bool isLegalInGame(Move move) {
     for (int i = 0; i < gameRecord.legalCount; ++i) {
@@ -59,7 +64,9 @@ void throughSetboard(const std::string& text) {
     if (searchRecord.bestMove != NoMove && !isLegalInGame(searchRecord.bestMove)) std::abort();
 }
 
-// The tool takes the FEN as separate words, as a shell would split them.
+// The tool's reading of FEN words, as its perft and eval commands do after their other
+// arguments and the start-up (done once here): joined words, the set-up checks, then the
+// count and the term listing of a position that passes them.
 void throughTool(const std::string& text) {
     std::vector<std::string> words;
     size_t at = 0;
@@ -71,18 +78,18 @@ void throughTool(const std::string& text) {
         words.push_back(text.substr(start, end - start));
         at = end;
     }
-    std::vector<char*> perftArgs;
-    std::vector<char*> evalArgs;
-    std::string depth = "2";
-    std::string terms = "--terms";
-    perftArgs.push_back(depth.data());
-    evalArgs.push_back(terms.data());
-    for (std::string& word : words) {
-        perftArgs.push_back(word.data());
-        evalArgs.push_back(word.data());
-    }
-    perftCommand(int(perftArgs.size()), perftArgs.data());
-    evalCommand(int(evalArgs.size()), evalArgs.data());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    const std::string fen = joinWords(int(argv.size()), argv.data());
+    if (isBlankText(fen)) return;
+    static Position context;
+    readFen(context, fen.c_str());
+    if (kingFault(context.board) != nullptr) return;
+    printEvalTerms(context.board);
+    if (unplayablePositionReason(context.board) != nullptr) return;
+    const uint64_t key = context.board.key;
+    perftCount(context, PerftDepth);
+    if (context.board.key != key || !boardIsConsistent(context.board)) std::abort();
 }
 
 }  // namespace

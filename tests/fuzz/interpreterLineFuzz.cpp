@@ -3,6 +3,7 @@
 // the engine's turn plays the move of a one-ply search. After every line the game record must
 // hold a sound board, its legal moves and a ply count within the record.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -109,11 +110,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // QUILLON_FUZZ_TRACE set: each line and the game state after it, to follow a crash input.
+    static const bool trace = std::getenv("QUILLON_FUZZ_TRACE") != nullptr;
     size_t at = 0;
     for (int lines = 0; lines < LinesPerInput && (at < size || lines == 0); ++lines) {
         at += storeLine(data + at, size - at);
+        if (trace) std::fprintf(stderr, "line '%s'\n", gameRecord.inputLine);
         interpretLine();
         carryOn();
+        if (trace) {
+            std::fprintf(stderr, "  state %d ply %d side %d legal %d flags %d\n", int(gameRecord.state),
+                         int(gameRecord.gamePly), int(gameBoard().sideToMove), int(gameRecord.legalCount),
+                         int(gameRecord.modeFlags));
+        }
         checkGame();
     }
     return 0;

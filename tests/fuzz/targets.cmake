@@ -14,8 +14,7 @@ if(QUILLON_FUZZ)
   foreach(styleName Active Passive Inert)
     string(TOUPPER ${styleName} style)
     addEngineFuzzTarget(fenReaderFuzz${styleName} SP ${style} ${engineFuzzDir}/fenReaderFuzz.cpp
-      ${CMAKE_SOURCE_DIR}/tools/perftCommand.cpp ${CMAKE_SOURCE_DIR}/tools/evalCommand.cpp
-      ${CMAKE_SOURCE_DIR}/tools/toolPosition.cpp ${CMAKE_SOURCE_DIR}/tools/evalTerms${styleName}.cpp)
+      ${CMAKE_SOURCE_DIR}/tools/perftCommand.cpp ${CMAKE_SOURCE_DIR}/tools/toolPosition.cpp ${CMAKE_SOURCE_DIR}/tools/evalTerms${styleName}.cpp)
   endforeach()
   addEngineFuzzTarget(interpreterLineFuzz SP ACTIVE ${engineFuzzDir}/interpreterLineFuzz.cpp)
   addEngineFuzzTarget(bookProbeFuzz SP ACTIVE ${engineFuzzDir}/bookProbeFuzz.cpp)
