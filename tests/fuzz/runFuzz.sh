@@ -51,6 +51,12 @@ for pgn in "$repo"/tests/data/pgn/*.pgn; do
   "$build/bin/Bindwell" -8 -o"$corpus/book/$name-8.dat" "$pgn" > /dev/null 2>&1 || true
   "$build/bin/Bindwell" -40 -o"$corpus/book/$name-40.dat" "$pgn" > /dev/null 2>&1 || true
 done
+# and the opening lines of the default book, where scid-data is installed, to six and eight plies.
+eco=/usr/share/scid/data/scid.eco
+if [ -e "$eco" ]; then
+  "$build/bin/Bindwell" -6 -o"$corpus/book/eco-6.dat" "$eco" > /dev/null 2>&1 || true
+  "$build/bin/Bindwell" -8 -o"$corpus/book/eco-8.dat" "$eco" > /dev/null 2>&1 || true
+fi
 
 for target in $targets; do
   case $target in
