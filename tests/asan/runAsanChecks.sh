@@ -8,8 +8,9 @@ set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 buildDir="${1:-$root/build-asan}"
 
-# The tests that stay out: the sanitizer runs themselves, the install test (it copies the tree,
-# which the plain build checks) and Leafwright's GTK dialog, whose library code is not ours.
+# The tests that stay out: the sanitizer runs themselves and the install test (it copies the
+# tree, which the plain build checks). Leafwright's tests run too; the leaks of the libraries
+# under its GTK dialog are suppressed.
 skippedLabels='^(tsan|asan|install)$'
 
 launcher=()
@@ -29,6 +30,7 @@ reports="$(mktemp -d /tmp/quillon-asan.XXXXXX)"
 # Every process writes its reports there: a child engine's report would otherwise reach only a
 # pipe that its test reads as protocol. Large requests fail as they would without the sanitizer.
 export ASAN_OPTIONS="log_path=$reports/report detect_leaks=1 allocator_may_return_null=1 strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$root/tests/asan/leakSuppressions.txt print_suppressions=0"
 export UBSAN_OPTIONS="log_path=$reports/report print_stacktrace=1 halt_on_error=1"
 status=0
 ctest --test-dir "$buildDir" -j2 -LE "$skippedLabels" --output-on-failure --timeout 900 \
