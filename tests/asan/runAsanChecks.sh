@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the package with AddressSanitizer and UndefinedBehaviorSanitizer (no recovery) in a build
 # directory of its own and runs the unit and transcript tests there: the six engine builds',
-# Pagewick's and Bindwell's. Fails on a failed test or on any report, the engines' and proxies'
-# that the transcripts start included. CTest runs it (label asan); by hand:
+# Pagewick's, Bindwell's and Leafwright's. Fails on a failed test or on any report, the engines'
+# and proxies' that the transcripts start included. CTest runs it (label asan); by hand:
 #   tests/asan/runAsanChecks.sh [BUILD_DIR]      (default: build-asan)
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
