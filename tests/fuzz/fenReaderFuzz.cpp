@@ -84,7 +84,7 @@ void throughTool(const std::string& text) {
     if (isBlankText(fen)) return;
     static Position context;
     readFen(context, fen.c_str());
-    if (kingFault(context.board) != nullptr) return;
+    if (kingFault(context.board) != nullptr || impossibleMaterialReason(context.board) != nullptr) return;
     printEvalTerms(context.board);
     if (unplayablePositionReason(context.board) != nullptr) return;
     const uint64_t key = context.board.key;
