@@ -7,6 +7,7 @@
 #include "engine/buildConfig.h"
 #include "engine/eval/evaluate.h"
 #include "engine/frontend/startUp.h"
+#include "engine/position/playablePosition.h"
 #include "engine/position/readFen.h"
 #include "tools/commands.h"
 #include "tools/evalTerms.h"
@@ -29,7 +30,9 @@ int evalCommand(int argc, char** argv) {
     startUp(ToolHashsize);
     static Position context;
     readFen(context, fen.c_str());
-    if (const char* fault = kingFault(context.board)) {
+    const char* fault = kingFault(context.board);
+    if (!fault) fault = impossibleMaterialReason(context.board);
+    if (fault) {
         std::fprintf(stderr, "eval: bad FEN '%s': %s\n%s", fen.c_str(), fault, EvalUsage);
         return 2;
     }

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/frontend/startUp.h"
-#include "engine/position/attacks.h"
 #include "engine/position/coordinates.h"
 #include "engine/position/makeMove.h"
 #include "engine/position/moveGen.h"
+#include "engine/position/playablePosition.h"
 #include "engine/position/readFen.h"
 #include "tools/commands.h"
 #include "tools/perft.h"
@@ -35,15 +35,6 @@ uint64_t perftMove(Position& context, Move move, int depth) {
     const uint64_t leaves = perftCount(context, depth);
     unmakeMove(context, record, move);
     return leaves;
-}
-
-// Why the position cannot be counted, or nullptr: the tree needs one king a side and the
-// side not to move out of check.
-const char* placementFault(const Board& board) {
-    if (const char* fault = kingFault(board)) return fault;
-    if (isAttacked(board, board.kingSquare[board.sideToMove ^ 1], board.sideToMove))
-        return "the side not to move is in check";
-    return nullptr;
 }
 
 // A positive decimal integer no greater than MaxPerftDepth, or 0.
@@ -85,7 +76,7 @@ int perftCommand(int argc, char** argv) {
     startUp(ToolHashsize);
     static Position context;
     readFen(context, fen.c_str());
-    if (const char* fault = placementFault(context.board)) {
+    if (const char* fault = unplayablePositionReason(context.board)) {
         std::fprintf(stderr, "perft: bad FEN '%s': %s\n", fen.c_str(), fault);
         return 2;
     }

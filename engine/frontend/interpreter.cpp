@@ -14,6 +14,8 @@
 #include "engine/frontend/textScan.h"
 #include "engine/frontend/timeControl.h"
 #include "engine/position/coordinates.h"
+#include "engine/position/playablePosition.h"
+#include "engine/position/readFen.h"
 #include "engine/search/searchContext.h"
 
 namespace {
@@ -115,10 +117,18 @@ int doXboard(const CommandArguments&) {
     return 0;
 }
 int doNothing(const CommandArguments&) { return 0; }
+// A position the engine cannot play (a side without its one king, or a king that could be taken)
+// is refused: its moves would corrupt the board. The new game then starts from the start position.
 int doSetboard(const CommandArguments& a) {
     if (a.text[0] != nullptr) {
         std::strncpy(boardText, a.text[0], InputLineBytes - 1);
         boardText[InputLineBytes - 1] = 0;
+        static Position scratch;
+        readFen(scratch, boardText);
+        if (unplayablePositionReason(scratch.board) != nullptr) {
+            writeText("tellusererror Illegal position\n");
+            return 0;
+        }
         gameRecord.fenText = boardText;
     }
     return 0;

@@ -6,6 +6,7 @@ set(positionSources
   engine/position/see.cpp
   engine/position/moveGen.cpp
   engine/position/legality.cpp
+  engine/position/playablePosition.cpp
   engine/position/keys.cpp
   engine/position/makeMove.cpp
   engine/position/drawRules.cpp

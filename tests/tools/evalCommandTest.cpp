@@ -80,10 +80,12 @@ TEST(EvalCommand, TermsAddUpToTheFinalValue) {
     EXPECT_EQ(-whiteView, std::stoi(lastLine(plain.out)));  // Black to move, no fifty-move clock
 }
 
-TEST(EvalCommand, RefusesMissingOrKinglessPositions) {
+TEST(EvalCommand, RefusesMissingOrKinglessPositionsAndImpossibleMaterial) {
     const std::vector<std::vector<std::string>> bad = {
         {}, {""}, {"  "}, {"--terms"}, {"8/8/8/8/8/8/8/8 w - -"}, {"4k3/8/8/8/8/8/8/8 w - -"},
         {"4k3/8/8/8/8/8/8/4KK2 w - -"}, {"8/8/8/8/8/8/8/4K3 w - -"},
+        // Material no game reaches, beyond the evaluation's tables.
+        {"P3k3/8/8/8/8/8/8/4K3 w - -"}, {"--terms", "4k3/pppppppp/pppppppp/8/8/8/8/4K3 w - -"},
     };
     for (const auto& args : bad) {
         EvalRun run = runEval(args);

@@ -49,6 +49,7 @@ TEST(PerftCommand, RefusesBadDepthMissingFenOrUncountablePositions) {
         {"x", "8/8/8/8/8/8/8/K6k w - -"}, {"3x", "8/8/8/8/8/8/8/K6k w - -"}, {"", "8/8/8/8/8/8/8/K6k w - -"},
         {"99999999999999999999", "8/8/8/8/8/8/8/K6k w - -"}, {"2"}, {"2", "  ", ""},
         {"1", "8/8/8/8/8/8/8/K7 w - -"}, {"1", "8/8/8/8/8/8/8/KK5k w - -"}, {"1", "7k/8/8/8/8/8/8/K6R w - -"},
+        {"1", "P6k/8/8/8/8/8/8/K7 w - -"}, {"1", "7k/8/pppppppp/p7/8/8/8/K7 w - -"},
     };
     for (const auto& args : bad) {
         const PerftRun run = runPerft(args);

@@ -150,6 +150,7 @@ WalkPair passedPawns(const Board& board, const InertPawns& pawns, const SideWalk
         if (!onFile) continue;
         const int p = mostAdvanced(onFile, colour);
         const int r = relativeRank(p, colour);
+        if (r == 7) continue;  // on its last rank (set-up only): no square ahead
         const int f = frontSquare(p, colour);
         const Bitboard ahead = aheadOnFile(p, colour);
         result.a += passedA[r];

@@ -56,6 +56,7 @@ PhasePair passedPawnTerms(const Board& board, const PassivePawns& pawns) {
             const Bitboard onFile = piecesOf(board, Pawn, colour) & fileMask[__builtin_ctz(unsigned(files))];
             if (!onFile) continue;
             const int pawn = mostAdvanced(onFile, colour);
+            if (relativeRank(pawn, colour) == 7) continue;  // on its last rank (set-up only): no square ahead
             int mg = 0;
             const int eg = passerBonus(board, pawn, colour, mg);
             result.mg += sign * mg;

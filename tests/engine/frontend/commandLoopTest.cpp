@@ -48,6 +48,8 @@ struct Transcript {
 const std::string SetStartBoard = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
 const std::string CastlingBoard = "setboard r3k2r/8/8/8/8/8/8/R3K2R w KQkq -\n";
 const std::string PromotionBoard = "setboard 7k/4P3/8/8/8/8/8/K7 w - -\nforce\n";
+const std::string Refused = "tellusererror Illegal position\n";
+const std::string RefusedThenStart = "force\na1a2\ne2e4\ne2e4\n";
 const std::string FoolsMate = "force\nf2f3\ne7e5\ng2g4\nd8h4\n";
 const std::string KnightDance = "g1f3\ng8f6\nf3g1\nf6g8\n";
 
@@ -107,6 +109,24 @@ const Transcript transcripts[] = {
      "new\nforce\nsetboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n" +
          lines({"f1b5", "a7a6", "b5a4", "g8f6", "e1g1", "f8e7", "f8e7"}),
      illegal("f8e7")},
+    // A position whose moves would corrupt the board is refused; the game starts from the start
+    // position instead, where a1a2 is illegal and e2e4 legal once.
+    {"SetboardWithoutAWhiteKingIsRefused", {}, "setboard 4k3/8/8/8/8/8/8/8 w - -\n" + RefusedThenStart,
+     Refused + illegal("a1a2") + illegal("e2e4")},
+    {"SetboardOfAnEmptyBoardIsRefused", {}, "setboard 8/8/8/8/8/8/8/8 b - -\n" + RefusedThenStart,
+     Refused + illegal("a1a2") + illegal("e2e4")},
+    {"SetboardWithTwoKingsIsRefused", {}, "setboard 4k3/8/8/8/8/8/8/K3K3 w - -\n" + RefusedThenStart,
+     Refused + illegal("a1a2") + illegal("e2e4")},
+    {"SetboardWhereAKingCouldBeTakenIsRefused", {}, "setboard 4k3/8/8/8/8/8/8/4R1K1 w - -\nforce\ne1e8\n",
+     Refused + illegal("e1e8")},
+    {"SetboardWithAPawnOnTheLastRankIsRefused", {}, "setboard 4k2r/6K1/8/8/8/b7/8/7p b - -\n" + RefusedThenStart,
+     Refused + illegal("a1a2") + illegal("e2e4")},
+    {"SetboardWithThreeQueensIsPlayed", {}, "setboard 4k3/8/8/8/8/8/QQQ5/4K3 w - -\nforce\ne1e2\ne1e2\n",
+     illegal("e1e2")},
+    {"SetboardWithNinePawnsIsRefused", {}, "setboard 4k3/pppppppp/p7/8/8/8/8/4K3 w - -\n" + RefusedThenStart,
+     Refused + illegal("a1a2") + illegal("e2e4")},
+    {"SetboardWithMorePiecesThanPromotionsMakeIsRefused", {}, "setboard 4k3/nnnnnnnn/nnp5/8/8/8/8/4K3 w - -\n" + RefusedThenStart,
+     Refused + illegal("a1a2") + illegal("e2e4")},
     {"EnPassantEvasionMayNotUncoverTheKing", {}, "setboard k7/b7/8/2pP4/3K4/8/8/8 w - c6 0 1\nforce\nd5c6\n",
      illegal("d5c6")},
     {"EnPassantEvasionWithNothingBehind", {}, "setboard k7/8/8/2pP4/3K4/8/8/8 w - c6 0 1\nforce\nd5c6\nd5c6\n",

@@ -75,6 +75,22 @@ bool countsFitTheIndex(const Board& board) {
 
 // Where the material fits the table, every term of the flipped position is the negated term and
 // the side to move scores the same (the bare-king mate path has no tempo and is left out).
+// Set-up accepts pawns on their last rank, which no game reaches: with no square ahead of them
+// they are no passers (their square ahead was read from before the board).
+TEST(InertEvaluate, PawnsOnTheirLastRankAreNoPassers) {
+    const char* cases[] = {
+        "4k2r/6K1/8/8/8/b7/8/7p b - -",
+        "P3k3/8/8/8/8/8/8/4K3 w - -",
+        "PPPPPPPP/4k3/8/8/8/8/4K3/pppppppp w - -",
+    };
+    for (const char* fen : cases) {
+        InertTerms terms;
+        inertEvaluate(boardOf(fen), &terms);
+        EXPECT_EQ(terms.passers.a, 0) << fen;
+        EXPECT_EQ(terms.passers.b, 0) << fen;
+    }
+}
+
 TEST(InertEvaluate, ColourFlipNegatesEveryTerm) {
     styleTest::forEachFlippedNode([](const Board& board, const Board& flipped, const std::string& fen) {
         if (!countsFitTheIndex(board)) return;

@@ -126,6 +126,21 @@ TEST(PassiveEvaluate, LonePawnRecognisersLowerTheScale) {
 
 // Every term of the flipped position is the negated term; the result differs at most by the
 // rounding of the arithmetic shifts.
+// Set-up accepts pawns on their last rank, which no game reaches: with no square ahead of them
+// they are no passers (their square ahead was read from before the board).
+TEST(PassiveEvaluate, PawnsOnTheirLastRankAreNoPassers) {
+    const char* cases[] = {
+        "4k2r/6K1/8/8/8/b7/8/7p b - -",
+        "P3k3/8/8/8/8/8/8/4K3 w - -",
+        "PPPPPPPP/4k3/8/8/8/8/4K3/pppppppp w - -",
+    };
+    for (const char* fen : cases) {
+        const PassiveTerms terms = termsOf(fen);
+        EXPECT_EQ(terms.passers.mg, 0) << fen;
+        EXPECT_EQ(terms.passers.eg, 0) << fen;
+    }
+}
+
 TEST(PassiveEvaluate, ColourFlipNegatesEveryTerm) {
     styleTest::forEachFlippedNode([](const Board& board, const Board& flipped, const std::string& fen) {
         PassiveTerms original, mirror;
