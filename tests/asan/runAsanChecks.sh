@@ -20,7 +20,7 @@ mkdir -p "$buildDir" || exit 1
 cmake -S "$root" -B "$buildDir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
-    -DQUILLON_X86_64_V3=OFF -DQUILLON_TWIN_PGO=OFF -DQUILLON_ASAN_TREE=ON \
+    -DQUILLON_TESTS=ON -DQUILLON_X86_64_V3=OFF -DQUILLON_TWIN_PGO=OFF -DQUILLON_ASAN_TREE=ON \
     > "$buildDir/asanConfigure.log" 2>&1 || {
     cat "$buildDir/asanConfigure.log"; echo "asan: configure failed" >&2; exit 1; }
 cmake --build "$buildDir" -j2 > "$buildDir/asanBuild.log" 2>&1 || {

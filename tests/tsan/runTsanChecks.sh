@@ -15,7 +15,7 @@ if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=c
 mkdir -p "$buildDir" || exit 1
 cmake -S "$root" -B "$buildDir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-    -DQUILLON_PIE=ON -DQUILLON_X86_64_V3=OFF -DQUILLON_TSAN_TREE=ON > "$buildDir/tsanConfigure.log" 2>&1 || {
+    -DQUILLON_PIE=ON -DQUILLON_TESTS=ON -DQUILLON_X86_64_V3=OFF -DQUILLON_TSAN_TREE=ON > "$buildDir/tsanConfigure.log" 2>&1 || {
     cat "$buildDir/tsanConfigure.log"; echo "tsan: configure failed" >&2; exit 1; }
 cmake --build "$buildDir" -j2 --target MP-x64-Active--Quillon parallelSearchTest parallelTranscriptTest \
     > "$buildDir/tsanBuild.log" 2>&1 || { tail -50 "$buildDir/tsanBuild.log"; echo "tsan: build failed" >&2; exit 1; }
