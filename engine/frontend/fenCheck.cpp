@@ -60,7 +60,8 @@ const char* placementProblem(const char* placement) {
             ++file;
         }
     }
-    if (rank != 0 || file != 8) return "the placement does not have eight ranks of eight squares";
+    if (rank != 0) return "the placement does not have eight ranks";
+    if (file != 8) return "a rank of the placement does not have eight squares";
     if (kings[White] != 1 || kings[Black] != 1) return "each side needs exactly one king";
     return nullptr;
 }

@@ -86,11 +86,11 @@ GoLimits limitsForGo(const GoRequest& request, int sideToMove, bool ponderOption
                                   : NoFixedMoveTime;
         clockLimits(clock, &limits.softLimit, &limits.hardLimit);
     }
-    // The deepest iteration is maxDepth - 1; a mate in N moves is a line of 2N - 1 plies,
-    // searched one ply deeper so that the mated side's position is seen.
+    // The deepest iteration is maxDepth - 1. A mate in N moves is a line of 2N - 1 plies; two
+    // plies more let every style's search see the mated side's position at full depth.
     int64_t depth = DefaultMaxDepth - 1;
     if (request.depth > 0 && request.depth < depth) depth = request.depth;
-    if (request.mate > 0 && request.mate * 2 < depth) depth = request.mate * 2;
+    if (request.mate > 0 && request.mate * 2 + 1 < depth) depth = request.mate * 2 + 1;
     limits.maxDepth = int32_t(depth + 1);
     limits.nodeLimit = request.nodes > 0 ? uint64_t(request.nodes) : 0;
     return limits;

@@ -103,7 +103,7 @@ void setBookFile(const char* value) {
     if (std::FILE* file = std::fopen(value, "rb")) {
         std::fclose(file);
     } else {
-        printInfoString("BookFile: cannot open the file, no book moves until it can be: ", value);
+        printInfoString("BookFile: cannot open the file, the book is not used until it can be: ", value);
     }
 }
 

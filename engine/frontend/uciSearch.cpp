@@ -23,7 +23,6 @@
 #include "engine/search/searchLimits.h"
 #include "engine/search/searchProgress.h"
 #include "platform/console.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -77,9 +76,9 @@ void takePonderHit() {
 int pollDuringSearch() {
     for (;;) {
         int waiting = inputWaiting();
-        if (waiting < 0) exitProcess(1);
         if (waiting == 0) return 0;
-        if (!readInputLine(lineDuringSearch, UciLineBytes)) {
+        // The interface has gone (its end of the pipe closed): the run ends as after "quit".
+        if (waiting < 0 || !readInputLine(lineDuringSearch, UciLineBytes)) {
             quitRequested = true;
             return 1;
         }

@@ -9,6 +9,7 @@ addEngineTest(frontendTest SP ACTIVE
   ${frontendTestDir}/interpreterTest.cpp
   ${frontendTestDir}/gameRecordTest.cpp
   ${frontendTestDir}/engineResourcesTest.cpp
+  ${frontendTestDir}/uciGoTest.cpp
 )
 
 addEngineTest(frontendProcessTest SP ACTIVE
@@ -24,5 +25,13 @@ add_dependencies(protocol2Test
   MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
   MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
 add_dependencies(frontendProcessTest
+  MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
+  MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
+
+addEngineTest(uciSessionTest SP ACTIVE
+  ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
+  ${frontendTestDir}/uciSessionTest.cpp
+)
+add_dependencies(uciSessionTest
   MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
   MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
