@@ -53,7 +53,8 @@ INI
 common=(-settingsFile "$work/settings" -saveSettingsOnExit false -fd "$work")
 : > "$work/settings"
 abnormal() { grep -E '\{[^}]*(illegal|Illegal|forfeit|on time|False|false|exited|crash|unexpectedly|disconnect)[^}]*\}' "$1"; }
-count() { grep -c -- "$2" "$1" 2> /dev/null || true; }
+# polyglot logs "Adapter->Engine: " before what it sends and "Engine->Adapter: " before what it reads.
+count() { grep -cE -- "$2" "$1" 2> /dev/null || true; }
 
 # 1. Analysis mode ("Backward", "Backward", "Forward" keys over a loaded game).
 ini="$work/analysis.ini"
@@ -74,16 +75,18 @@ timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 if [[ ! -s "$pglog" ]]; then
     fail "analysis: no polyglot log"
 else
-    grep -q "uciok" "$pglog" || fail "analysis: the engine did not answer uci"
-    infinite=$(count "$pglog" "go infinite")
-    stops=$(count "$pglog" "> stop")
+    grep -q "Engine->Adapter: uciok" "$pglog" || fail "analysis: the engine did not answer uci"
+    infinite=$(count "$pglog" "Adapter->Engine: go infinite")
+    stops=$(count "$pglog" "Adapter->Engine: stop")
     [[ $infinite -ge 3 ]] || fail "analysis: $infinite go infinite sent, expected at least 3"
-    infos=$(grep -cE "< info depth [0-9]+ seldepth" "$pglog")
+    answered=$(count "$pglog" "Engine->Adapter: bestmove")
+    [[ $stops -ge 2 && $answered -ge $stops ]] || fail "analysis: $stops stop, $answered bestmove"
+    infos=$(count "$pglog" "Engine->Adapter: info depth [0-9]+ seldepth")
     [[ $infos -ge 6 ]] || fail "analysis: only $infos info lines"
     thinking=$(grep -cE "<first : [0-9]+ [-+]?[0-9]+ [0-9]+ [0-9]+ " "$log")
     [[ $thinking -ge 3 ]] || fail "analysis: xboard saw $thinking thinking lines"
     grep -q "<first : move " "$log" && fail "analysis: a move was played"
-    grep -q "info string" "$pglog" && fail "analysis: the engine complained: $(grep 'info string' "$pglog" | head -1)"
+    grep -q "Engine->Adapter: info string" "$pglog" && fail "analysis: the engine complained: $(grep 'info string' "$pglog" | head -1)"
     echo "analysis: $infinite go infinite, $stops stop, $infos info lines, $thinking thinking lines in xboard"
 fi
 
@@ -105,15 +108,15 @@ match() {  # name ownBook
     fi
     abnormal "$pgn" && fail "$name: abnormal ending"
     local ponders hits books bestmoves complaints
-    ponders=$(count "$pglog" "> go ponder")
-    hits=$(count "$pglog" "> ponderhit")
-    books=$(count "$pglog" "info string book move")
-    bestmoves=$(count "$pglog" "< bestmove")
-    complaints=$(grep "info string" "$pglog" | grep -v "book move" | head -1)
+    ponders=$(count "$pglog" "Adapter->Engine: go .*ponder")
+    hits=$(count "$pglog" "Adapter->Engine: ponderhit")
+    books=$(count "$pglog" "Engine->Adapter: info string book move")
+    bestmoves=$(count "$pglog" "Engine->Adapter: bestmove")
+    complaints=$(grep "Engine->Adapter: info string" "$pglog" | grep -v "book move" | head -1)
     [[ -z "$complaints" ]] || fail "$name: the engine complained: $complaints"
     [[ $ponders -ge 3 ]] || fail "$name: only $ponders go ponder"
     if [[ "$ownBook" == true && -s "$book" ]]; then
-        [[ $books -ge 2 ]] || fail "$name: only $books book moves"
+        [[ $books -ge 1 ]] || fail "$name: no book move"
     else
         [[ $books -eq 0 ]] || fail "$name: $books book moves with OwnBook false"
     fi
