@@ -55,6 +55,11 @@ common=(-settingsFile "$work/settings" -saveSettingsOnExit false -fd "$work")
 abnormal() { grep -E '\{[^}]*(illegal|Illegal|forfeit|on time|False|false|exited|crash|unexpectedly|disconnect)[^}]*\}' "$1"; }
 # polyglot logs "Adapter->Engine: " before what it sends and "Engine->Adapter: " before what it reads.
 count() { grep -cE -- "$2" "$1" 2> /dev/null || true; }
+# What the engine said about input that was not its own book move. polyglot passes xboard's
+# "cores 1" on as "Threads 1", which an MP build refuses (it runs 2 to 8 threads): expected.
+complaints() {
+    grep "Engine->Adapter: info string" "$1" | grep -v "book move" | grep -v "Threads must be 2 to 8"
+}
 
 # 1. Analysis mode ("Backward", "Backward", "Forward" keys over a loaded game).
 ini="$work/analysis.ini"
@@ -86,7 +91,8 @@ else
     thinking=$(grep -cE "<first : [0-9]+ [-+]?[0-9]+ [0-9]+ [0-9]+ " "$log")
     [[ $thinking -ge 3 ]] || fail "analysis: xboard saw $thinking thinking lines"
     grep -q "<first : move " "$log" && fail "analysis: a move was played"
-    grep -q "Engine->Adapter: info string" "$pglog" && fail "analysis: the engine complained: $(grep 'info string' "$pglog" | head -1)"
+    complaint=$(complaints "$pglog" | head -1)
+    [[ -z "$complaint" ]] || fail "analysis: the engine complained: $complaint"
     echo "analysis: $infinite go infinite, $stops stop, $infos info lines, $thinking thinking lines in xboard"
 fi
 
@@ -107,13 +113,13 @@ match() {  # name ownBook
         return
     fi
     abnormal "$pgn" && fail "$name: abnormal ending"
-    local ponders hits books bestmoves complaints
+    local ponders hits books bestmoves complaint
     ponders=$(count "$pglog" "Adapter->Engine: go .*ponder")
     hits=$(count "$pglog" "Adapter->Engine: ponderhit")
     books=$(count "$pglog" "Engine->Adapter: info string book move")
     bestmoves=$(count "$pglog" "Engine->Adapter: bestmove")
-    complaints=$(grep "Engine->Adapter: info string" "$pglog" | grep -v "book move" | head -1)
-    [[ -z "$complaints" ]] || fail "$name: the engine complained: $complaints"
+    complaint=$(complaints "$pglog" | head -1)
+    [[ -z "$complaint" ]] || fail "$name: the engine complained: $complaint"
     [[ $ponders -ge 3 ]] || fail "$name: only $ponders go ponder"
     if [[ "$ownBook" == true && -s "$book" ]]; then
         [[ $books -ge 1 ]] || fail "$name: no book move"
