@@ -7,6 +7,7 @@ so an illegal best move shows as the engine's own "info string illegal move" com
 and the engine must never complain about what a well-behaved interface sends.
 Usage: uciStress.py ENGINE [GAMES] [SEED]
 """
+import os
 import random
 import select
 import subprocess
@@ -18,6 +19,7 @@ class Engine:
     def __init__(self, path):
         self.process = subprocess.Popen([path, "hashsize=1"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True, bufsize=1)
+        self.buffer = b""
         self.send("uci")
         self.expect("uciok", 10)
 
@@ -26,25 +28,30 @@ class Engine:
         self.process.stdin.flush()
 
     def lines(self, seconds):
+        # Raw reads: a buffered reader would hide complete lines from select.
         deadline = time.time() + seconds
         while True:
+            while b"\n" in self.buffer:
+                line, self.buffer = self.buffer.split(b"\n", 1)
+                yield line.decode()
             left = deadline - time.time()
             if left <= 0:
                 return
-            ready, _, _ = select.select([self.process.stdout], [], [], left)
+            ready, _, _ = select.select([self.process.stdout.fileno()], [], [], left)
             if not ready:
                 return
-            line = self.process.stdout.readline()
-            if not line:
+            data = os.read(self.process.stdout.fileno(), 65536)
+            if not data:
                 raise RuntimeError("the engine ended")
-            yield line.rstrip("\n")
+            self.buffer += data
 
     def expect(self, word, seconds):
         """The lines up to and including the first that starts with `word`."""
         seen = []
         for line in self.lines(seconds):
             seen.append(line)
-            if line.startswith("info string") and not line.startswith("info string book move"):
+            if line.startswith("info string") and not line.startswith(("info string book move",
+                                                                       "info string no legal move")):
                 raise RuntimeError("complaint: " + line)
             if line.split(" ")[0] == word:
                 return seen
