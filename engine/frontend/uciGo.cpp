@@ -14,6 +14,7 @@ namespace {
 
 constexpr int32_t NoLimitMs = INT32_MAX;
 constexpr int64_t MaxMoveTimeMs = int64_t(NoFixedMoveTime) - 1;
+constexpr int64_t MoveTimeMarginMs = 60;  // a 50-ms tick and the way out of the search
 
 }  // namespace
 
@@ -80,10 +81,14 @@ GoLimits limitsForGo(const GoRequest& request, int sideToMove, bool ponderOption
         clock.movesLeft = request.movesToGo;
         clock.incrementMs = request.incrementMs[sideToMove];
         clock.ponder = ponderOption || request.ponder;
-        clock.fixedMoveTime = request.moveTimeMs >= 0
-                                  ? int32_t(request.moveTimeMs < MaxMoveTimeMs ? request.moveTimeMs
-                                                                               : MaxMoveTimeMs)
-                                  : NoFixedMoveTime;
+        clock.fixedMoveTime = NoFixedMoveTime;
+        if (request.moveTimeMs >= 0) {
+            // The clock is looked at every tick: stop a tick and a little early, so that the
+            // answer arrives within the time an interface may enforce to the millisecond.
+            int64_t time = request.moveTimeMs < MaxMoveTimeMs ? request.moveTimeMs : MaxMoveTimeMs;
+            int64_t margin = time / 2 < MoveTimeMarginMs ? time / 2 : MoveTimeMarginMs;
+            clock.fixedMoveTime = int32_t(time - margin);
+        }
         clockLimits(clock, &limits.softLimit, &limits.hardLimit);
     }
     // The deepest iteration is maxDepth - 1. A mate in N moves is a line of 2N - 1 plies; two

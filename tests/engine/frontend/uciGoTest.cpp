@@ -31,7 +31,9 @@ const LimitCase limitCases[] = {
     // 120 s + 12 s: 119 s + 28 increments over 29 moves; hard capped at the available time.
     {"IncrementOfTheSideToMove", "wtime 120000 btime 5 winc 12000 binc 0", White, false, 1, 15689, 47067, 64, 0, false},
     {"PonderOptionStretchesTheTarget", "wtime 300000 btime 300000 movestogo 32", White, true, 1, 11678, 35034, 64, 0, false},
-    {"MoveTimeIsBothLimits", "movetime 2500 wtime 100000", White, false, 1, 2500, 2500, 64, 0, false},
+    // A tick and a little before the time is up; half of a very short time.
+    {"MoveTimeIsBothLimits", "movetime 2500 wtime 100000", White, false, 1, 2440, 2440, 64, 0, false},
+    {"ShortMoveTimeKeepsHalf", "movetime 30", White, false, 1, 15, 15, 64, 0, false},
     {"DepthBoundsTheIterations", "depth 5", White, false, 1, None, None, 6, 0, false},
     {"MateInThreeSearchesSevenPlies", "mate 3", Black, false, 1, None, None, 8, 0, false},
     {"DepthAndMateTakeTheSmaller", "depth 3 mate 4", White, false, 1, None, None, 4, 0, false},
