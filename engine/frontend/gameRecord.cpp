@@ -39,6 +39,7 @@ void resetGameRecord() {
     gameRecord.maxDepth = DefaultMaxDepth;
     gameRecord.protocolVersion = 1;
     gameRecord.nodeRate = 0;
+    gameRecord.nodeLimit = 0;
     gameRecord.analyseMode = false;
     gameRecord.inputLine[0] = 0;
 }

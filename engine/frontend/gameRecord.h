@@ -49,6 +49,7 @@ struct GameRecord {
     int32_t maxDepth;
     int32_t protocolVersion;    // 1 until the interface announces a later one ("protover")
     int64_t nodeRate;           // "nps": the clocks count nodes at this rate; 0 = wall clock
+    uint64_t nodeLimit;         // moves a search of the engine's own may make; 0 = no limit
     bool analyseMode;           // between "analyze" and "exit"
     char inputLine[InputLineBytes];
 };

@@ -86,7 +86,7 @@ void think(uint8_t mode) {
     // Version 2 interfaces see the search as it goes and may count time in nodes.
     bool protocol2 = speaksProtocol2();
     searchLimits.nodeRate = protocol2 ? gameRecord.nodeRate : 0;
-    searchLimits.nodeLimit = 0;
+    searchLimits.nodeLimit = gameRecord.nodeLimit;
     searchLimits.progress = protocol2 ? showSearchProgress : nullptr;
     if (protocol2) beginSearchDisplay();
     searchGameBoard();

@@ -25,7 +25,8 @@ struct SearchLimits {
     // limits by nodes sends a rate and a time). 0: the wall clock.
     int64_t nodeRate;
     // Thinking (mode 1) stops once the search has made this many moves, in mid-iteration if
-    // need be. 0: no node limit.
+    // need be. 0: no node limit. MP builds count a helper's moves when it leaves its split
+    // point, so they may pass a node limit (or a nodeRate budget) by a fraction.
     uint64_t nodeLimit;
     // Progress reports for an interface that shows the search while it runs (searchProgress.h).
     // Called on the main thread only, never holding a lock. May be null.

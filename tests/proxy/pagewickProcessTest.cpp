@@ -57,7 +57,8 @@ TEST(PagewickProgram, BookPhaseThenQuillonThenNewGame) {
     ASSERT_TRUE(session.start({dir.pagewick, engine}, dir.path.string()));
     unsetenv("QUILLON_DEBUG_OUTPUT");
     session.send("xboard\nprotover 2\n");
-    ASSERT_TRUE(session.waitFor("feature done=1")) << session.output;
+    // The engine's feature line of protocol version 2 ends with done=1.
+    ASSERT_TRUE(session.waitFor(" done=1")) << session.output;
     EXPECT_EQ(session.output.rfind(banner(), 0), 0u);
     session.send(std::string("new\n") + Clock + "e2e4\n");
     ASSERT_TRUE(session.waitFor("Pagewick book move:\nmove e7e5\n")) << session.output;
@@ -75,7 +76,7 @@ TEST(PagewickProgram, BookPhaseThenQuillonThenNewGame) {
     std::string trace = proxyTest::readFile(debug);
     EXPECT_NE(trace.find("<-: e2e4\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("<-: new\n"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("->: feature done=1"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("->: feature ping=1"), std::string::npos) << trace;
 }
 
 TEST(PagewickProgram, FairymaxBehind) {
@@ -119,7 +120,7 @@ TEST(PagewickProgram, RemoteEngineOverTcp) {
         Session session;
         ASSERT_TRUE(session.start({dir.pagewick, path}, dir.path.string()));
         session.send("xboard\nprotover 2\n");
-        ASSERT_TRUE(session.waitFor("feature done=1")) << path << session.output;
+        ASSERT_TRUE(session.waitFor(" done=1")) << path << session.output;
         session.send(std::string("new\n") + Clock + "go\n");
         ASSERT_TRUE(session.waitFor("Pagewick book move:\nmove e2e4\n")) << session.output;
         session.send("c7c5\n");
@@ -255,7 +256,8 @@ TEST(PagewickProgram, WithoutEnginePathStartsQuillonInTheCurrentDirectory) {
     Session session;
     ASSERT_TRUE(session.start({dir.pagewick}, dir.path.string()));
     session.send("xboard\nprotover 2\n");
-    ASSERT_TRUE(session.waitFor("feature done=1")) << session.output;
+    // The engine's feature line of protocol version 2 ends with done=1.
+    ASSERT_TRUE(session.waitFor(" done=1")) << session.output;
     session.send("quit\n");
     EXPECT_EQ(session.waitExit(), 0);
     EXPECT_EQ(dir.received(engine), "xboard\nprotover 2\n");

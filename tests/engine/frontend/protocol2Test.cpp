@@ -385,6 +385,65 @@ TEST_P(Thinking, CoresChangeTheThreadsBetweenSearches) {
     EXPECT_EQ(waitForExit(engine), 0);
 }
 
+TEST_P(Thinking, PonderHitIntoADrawnPositionIsClaimedWithoutAMove) {
+    // 98 reversible plies: the engine's move makes 99, the reply it ponders on 100. The rook
+    // off the king's walk keeps the material from being a draw in itself.
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"}, {{"NUMBER_OF_PROCESSORS", "2"}});
+    LineReader reader{engine, ""};
+    sendText(engine, Hello + "setboard 7k/4R3/8/8/8/8/8/K7 w - -\nforce\n" + fiftyMoveWalk(98) + "hard\nst 0.3\ngo\n");
+    std::vector<std::string> lines = reader.until("move ");
+    ASSERT_TRUE(!lines.empty() && lines.back().rfind("move ", 0) == 0);
+    sendText(engine, "hint\nping 1\n");
+    std::string expected;
+    for (const std::string& line : reader.until("pong 1")) {
+        if (line.rfind("Hint: ", 0) == 0) expected = line.substr(6);
+    }
+    ASSERT_FALSE(expected.empty()) << "the engine ponders on a reply it names";
+    sendText(engine, expected + "\nping 2\n");
+    EXPECT_EQ(reader.until("pong 2"), (std::vector<std::string>{"1/2-1/2 {Draw by fifty-move rule}", "pong 2"}));
+    sendText(engine, "go\nping 3\n");
+    EXPECT_EQ(reader.until("pong 3"), std::vector<std::string>{"pong 3"}) << "the game is over";
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine), 0);
+}
+
+TEST_P(Thinking, BookMovesAreListedWithTheirShares) {
+    // Single-threaded builds read the book beside the program; the build makes one where
+    // scid-data is installed.
+    if (isMultiThreaded(GetParam())) GTEST_SKIP() << "reads the book of its current directory";
+    if (runCommand(std::string("test -s ") + QUILLON_BIN_DIR + "/Quillon.dat").exitCode != 0) {
+        GTEST_SKIP() << "no default book in the build";
+    }
+    const std::string start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+    EngineProcess engine = startEngine(GetParam(), {"hashsize=1"}, {{"NUMBER_OF_PROCESSORS", "2"}});
+    LineReader reader{engine, ""};
+    sendText(engine, Hello + "new\nforce\n");
+    for (const std::vector<std::string>& played : {std::vector<std::string>{}, {"e2e4"}, {"e2e4", "c7c5"}}) {
+        sendText(engine, (played.empty() ? std::string() : played.back() + "\n") + "bk\nping 1\n");
+        std::vector<std::string> lines = reader.until("pong 1");
+        // The first answer comes after the banner and the feature line.
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("feature", 0) == 0) lines.erase(lines.begin(), lines.begin() + long(i) + 1);
+        }
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[lines.size() - 2], "") << "the list ends with an empty line";
+        int total = 0;
+        int moves = int(lines.size()) - 2;
+        for (int i = 0; i < moves; ++i) {
+            std::istringstream in(lines[size_t(i)]);
+            std::string move, share;
+            ASSERT_EQ(lines[size_t(i)][0], ' ');
+            ASSERT_TRUE(bool(in >> move >> share)) << lines[size_t(i)];
+            EXPECT_TRUE(lineIsLegal(start, join(played, {move}))) << lines[size_t(i)];
+            total += std::stoi(share);
+        }
+        EXPECT_LE(total, 100);
+        EXPECT_GE(total, 100 - moves) << "shares rounded down";
+    }
+    sendText(engine, "quit\n");
+    EXPECT_EQ(waitForExit(engine), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllBuilds, Thinking, testing::ValuesIn(allBuilds),
                          [](const testing::TestParamInfo<std::string>& info) { return buildTestName(info.param); });
 

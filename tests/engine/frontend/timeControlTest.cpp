@@ -177,4 +177,36 @@ TEST_F(SearchClock, AbortStopsAtOnce) {
     EXPECT_FALSE(hasControl(iterationDone));
 }
 
+TEST(Think, TheGameRecordsNodeRateAndNodeLimitReachTheSearch) {
+    // Limits of a day: only the node counts can end these searches.
+    const struct {
+        int32_t version;       // the node clock is a protocol-2 command
+        int64_t nodeRate;
+        uint64_t nodeLimit;
+        int32_t fixedMs;
+        uint64_t expected;     // the node count the search must reach and not pass by much
+    } cases[] = {
+        {1, 0, 4000, 86400000, 4000},
+        {2, 0, 25000, 86400000, 25000},
+        {2, 1000, 0, 30000, 30000},   // 30 s at 1000 nodes a second
+        {2, 100, 0, 200000, 20000},
+    };
+    for (const auto& c : cases) {
+        searchTest::setUpGame("r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w KQkq -");
+        gameRecord.protocolVersion = c.version;
+        gameRecord.nodeRate = c.nodeRate;
+        gameRecord.nodeLimit = c.nodeLimit;
+        gameRecord.fixedMoveTime = c.fixedMs;
+        gameRecord.maxDepth = DefaultMaxDepth;
+        think(1);
+        EXPECT_LE(lastSearchNodes, c.expected + 400) << c.expected;
+        EXPECT_GE(lastSearchNodes, c.nodeLimit != 0 ? c.expected : c.expected / 2) << c.expected;
+        EXPECT_NE(searchRecord.bestMove, 0);
+    }
+    gameRecord.protocolVersion = 1;
+    gameRecord.nodeRate = 0;
+    gameRecord.nodeLimit = 0;
+    gameRecord.fixedMoveTime = NoFixedMoveTime;
+}
+
 }  // namespace
