@@ -8,6 +8,7 @@
 #include "engine/frontend/engineResources.h"
 #include "engine/frontend/featureReply.h"
 #include "engine/frontend/gameRecord.h"
+#include "engine/frontend/inputLine.h"
 #include "engine/frontend/interpreter.h"
 #include "engine/frontend/output.h"
 #include "engine/frontend/searchDisplay.h"
@@ -16,6 +17,7 @@
 #include "engine/frontend/thinkingLine.h"
 #include "engine/frontend/timeControl.h"
 #include "engine/frontend/timerThread.h"
+#include "engine/frontend/uciLoop.h"
 #include "engine/position/drawRules.h"
 #include "engine/position/moveGen.h"
 #include "engine/search/searchContext.h"
@@ -48,6 +50,9 @@ bool searchStoppedByCommand = false;
 // The analysis search of the position ended by itself (depth limit): nothing to do until a
 // command changes something.
 bool analysisIdle = false;
+// The first line decides the protocol.
+bool firstLineRead = false;
+bool uciRequested = false;
 int replayCount = 0;
 char** replayArguments = nullptr;
 
@@ -316,30 +321,20 @@ void claimDrawOnPonderHit() {
 int readCommand() {
     // A held reply to "xboard" goes out when no next line shows up soon.
     if (xboardReplyHeld() && !waitForInput(XboardReplyWaitMs)) sendHeldXboardReply();
-    char* line = gameRecord.inputLine;
-    std::memset(line, 0, InputLineBytes);
-    int stored = 0;
-    int received = 0;
-    for (;;) {
-        char byte;
-        int got = readInput(&byte, 1);
-        if (got < 0 || (got == 0 && received == 0)) {
-            // End of input or a failed read: an orderly quit.
-            std::memset(line, 0, InputLineBytes);
-            stored = 0;
-            gameRecord.state = Quit;
-            break;
-        }
-        if (got == 0) break;  // the last line had no line feed
-        ++received;
-        // A line longer than the buffer is cut; the rest up to its line feed is dropped.
-        if (stored < InputLineBytes - 1) line[stored++] = byte;
-        if (byte == '\n') break;
-    }
-    while (stored > 0 && isBlankByte(line[stored - 1])) line[--stored] = 0;
-    if (gameRecord.state == Quit) {
+    if (!readInputLine(gameRecord.inputLine, InputLineBytes)) {
+        // End of input or a failed read: an orderly quit.
+        gameRecord.state = Quit;
         sendHeldXboardReply();
         return 1;
+    }
+    if (!firstLineRead) {
+        firstLineRead = true;
+        // An interface that opens with "uci" is answered in that protocol for the whole run.
+        if (isUciOpening(gameRecord.inputLine)) {
+            uciRequested = true;
+            gameRecord.state = Quit;
+            return 1;
+        }
     }
     return interpretLine();
 }
@@ -405,5 +400,6 @@ void commandLoop(int argc, char** argv) {
             default: break;
         }
     }
+    if (uciRequested) uciLoop();
     stopTimerThread();
 }

@@ -8,7 +8,8 @@
 void commandLoop(int argc, char** argv);
 
 // Reads one line into the game record's inputLine and interprets it; answers non-zero when a
-// running search must stop. End of input or a failed read sets the state to Quit.
+// running search must stop. End of input or a failed read sets the state to Quit. A first line
+// "uci" sets it to Quit too, and the loop then hands the run to the UCI loop.
 int readCommand();
 
 // For the search's periodic check: reads and interprets every line waiting, up to the first

@@ -6,8 +6,10 @@ set(frontendSources
   engine/frontend/commandLoop.cpp
   engine/frontend/engineResources.cpp
   engine/frontend/featureReply.cpp
+  engine/frontend/fenCheck.cpp
   engine/frontend/fixedDepthSearch.cpp
   engine/frontend/gameRecord.cpp
+  engine/frontend/inputLine.cpp
   engine/frontend/interpreter.cpp
   engine/frontend/output.cpp
   engine/frontend/processFrame.cpp
@@ -19,4 +21,11 @@ set(frontendSources
   engine/frontend/timerThread.cpp
   engine/frontend/thinkingLine.cpp
   engine/frontend/timeControl.cpp
+  engine/frontend/uciGo.cpp
+  engine/frontend/uciLoop.cpp
+  engine/frontend/uciOptions.cpp
+  engine/frontend/uciOutput.cpp
+  engine/frontend/uciPosition.cpp
+  engine/frontend/uciSearch.cpp
+  engine/frontend/uciWords.cpp
 )

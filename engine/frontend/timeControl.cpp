@@ -30,22 +30,21 @@ int32_t clampToInt32(int64_t value) {
 
 }  // namespace
 
-void allocateTime(int32_t* softLimit, int32_t* hardLimit) {
-    const GameRecord& game = gameRecord;
-    if (uint32_t(game.fixedMoveTime) < uint32_t(NoFixedMoveTime)) {
-        *softLimit = *hardLimit = game.fixedMoveTime;
+void clockLimits(const ClockReading& clock, int32_t* softLimit, int32_t* hardLimit) {
+    if (uint32_t(clock.fixedMoveTime) < uint32_t(NoFixedMoveTime)) {
+        *softLimit = *hardLimit = clock.fixedMoveTime;
         return;
     }
-    // 64-bit arithmetic: "level" and "time" accept any 32-bit number. A clock under two
+    // 64-bit arithmetic: the interface may send any 32-bit number. A clock under two
     // seconds keeps half of itself back rather than a whole second, so that the time is
     // spent in proportion down to the last move instead of running out a move at a time.
-    int64_t clock = game.engineClock > 0 ? game.engineClock : 0;
-    int64_t reserve = clock / 2 < ClockReserveMs ? clock / 2 : ClockReserveMs;
-    int64_t available = clock - reserve;
-    int64_t increment = game.levelIncrementMs;
+    int64_t time = clock.clockMs > 0 ? clock.clockMs : 0;
+    int64_t reserve = time / 2 < ClockReserveMs ? time / 2 : ClockReserveMs;
+    int64_t available = time - reserve;
+    int64_t increment = clock.incrementMs;
     int64_t total, soft;
-    if (game.levelMoves > 0) {
-        int64_t left = game.levelMoves - int64_t((game.gamePly >> 1) % game.levelMoves);
+    if (clock.movesLeft > 0) {
+        int64_t left = clock.movesLeft;
         if (left > MovesPeriodCap) left = MovesPeriodCap;
         total = available + (left - 1) * increment;
         soft = total / left;
@@ -54,13 +53,26 @@ void allocateTime(int32_t* softLimit, int32_t* hardLimit) {
         soft = total / SuddenDeathMoves;
     }
     int64_t hard = total >> 1;
-    if (game.modeFlags & ponderOn) soft = soft * 5 / 4;  // the opponent's time is used too
+    if (clock.ponder) soft = soft * 5 / 4;  // the opponent's time is used too
     // An iteration past its first root move may run over the target; not by more than this.
     if (hard > soft * HardLimitSoftMultiple) hard = soft * HardLimitSoftMultiple;
     if (soft > available) soft = available;
     if (hard > available) hard = available;
     *softLimit = clampToInt32(soft);
     *hardLimit = clampToInt32(hard);
+}
+
+void allocateTime(int32_t* softLimit, int32_t* hardLimit) {
+    const GameRecord& game = gameRecord;
+    ClockReading clock;
+    clock.clockMs = game.engineClock;
+    // The moves still to play in this period, counting from the full moves played.
+    clock.movesLeft =
+        game.levelMoves > 0 ? game.levelMoves - int64_t((game.gamePly >> 1) % game.levelMoves) : 0;
+    clock.incrementMs = game.levelIncrementMs;
+    clock.ponder = (game.modeFlags & ponderOn) != 0;
+    clock.fixedMoveTime = game.fixedMoveTime;
+    clockLimits(clock, softLimit, hardLimit);
 }
 
 void think(uint8_t mode) {
@@ -77,6 +89,10 @@ void think(uint8_t mode) {
     searchLimits.nodeLimit = gameRecord.nodeLimit;
     searchLimits.progress = protocol2 ? showSearchProgress : nullptr;
     if (protocol2) beginSearchDisplay();
+    searchGameBoard();
+}
+
+void searchGameBoard() {
     std::memset(static_cast<void*>(&searchRecord), 0, sizeof searchRecord);
     Move moves[MoveListCapacity];
     int count = legalMoves(gameBoard(), moves);

@@ -9,6 +9,7 @@ addEngineTest(frontendTest SP ACTIVE
   ${frontendTestDir}/interpreterTest.cpp
   ${frontendTestDir}/gameRecordTest.cpp
   ${frontendTestDir}/engineResourcesTest.cpp
+  ${frontendTestDir}/uciGoTest.cpp
 )
 
 addEngineTest(frontendProcessTest SP ACTIVE
@@ -26,6 +27,14 @@ add_dependencies(protocol2Test
 add_dependencies(frontendProcessTest
   MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
   MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
+
+addEngineTest(uciSessionTest SP ACTIVE
+  ${CMAKE_SOURCE_DIR}/tests/support/processHarness.cpp
+  ${frontendTestDir}/uciSessionTest.cpp
+)
+add_dependencies(uciSessionTest
+  MP-x64-Active--Quillon SP-x64-Active--Quillon MP-x64-Passive-Quillon
+  MP-x64-Inert---Quillon SP-x64-Passive-Quillon SP-x64-Inert---Quillon)
 # Protocol version 2 under the real xboard, headless (skipped where xboard, xvfb-run, xdotool
 # or fairymax is missing): analysis mode, a loaded game with an old repetition, a short match
 # with pondering. One single- and one multi-threaded build.
@@ -34,3 +43,8 @@ foreach(build SP-x64-Active--Quillon MP-x64-Inert---Quillon)
     COMMAND ${frontendTestDir}/xboardSessions.sh ${binDir} ${CMAKE_SOURCE_DIR}/tests/data/xboard ${build} 2)
   set_tests_properties(xboardSessions_${build} PROPERTIES LABELS xboard TIMEOUT 600 SKIP_REGULAR_EXPRESSION "SKIP:")
 endforeach()
+# UCI through polyglot under the real xboard, headless (skipped where a tool is missing):
+# analysis, and a game each with and without the engine's book, pondering on.
+add_test(NAME uciPolyglotSessions_SP-x64-Active--Quillon
+  COMMAND ${frontendTestDir}/uciPolyglotSessions.sh ${binDir} ${CMAKE_SOURCE_DIR}/tests/data/xboard SP-x64-Active--Quillon 1)
+set_tests_properties(uciPolyglotSessions_SP-x64-Active--Quillon PROPERTIES LABELS uci TIMEOUT 600 SKIP_REGULAR_EXPRESSION "SKIP:")
