@@ -24,6 +24,7 @@ command -v xdotool > /dev/null || need+=(xdotool)
 command -v socat > /dev/null || need+=(socat)                # Pagewick's remote-engine test
 [[ -x /usr/games/fairymax ]] || need+=(fairymax)             # an engine behind Pagewick in its tests
 [[ -x /usr/games/xboard ]] || need+=(xboard)                 # games under the real interface
+[[ -x /usr/games/polyglot ]] || need+=(polyglot)             # a UCI client in front of the engine
 if [[ ${#need[@]} -gt 0 ]]; then
     if [[ $(id -u) -eq 0 ]] && command -v apt-get > /dev/null; then
         apt-get update -qq && apt-get install -y -qq "${need[@]}"
