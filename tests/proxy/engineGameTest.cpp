@@ -90,7 +90,7 @@ struct Transcript {
         engine = dir.wrapper(dir.path / "engine" / "recorded.sh", program);
         EXPECT_TRUE(session.start({dir.pagewick, engine}, dir.path.string()));
         session.send("xboard\nprotover 2\n");
-        EXPECT_TRUE(session.waitFor("feature done=1")) << session.output;
+        EXPECT_TRUE(session.waitFor(" done=1")) << session.output;
     }
     // What the engine has received so far (the recorder has written every line that the engine
     // answered), before "quit" ends the run.
@@ -198,7 +198,7 @@ TEST(EngineGame, RelativeEnginePathsWithAFolderStartTheEngineInItsFolder) {
         Session session;
         ASSERT_TRUE(session.start({dir.pagewick, path}, dir.path.string()));
         session.send("xboard\nprotover 2\n");
-        ASSERT_TRUE(session.waitFor("feature done=1")) << session.output;
+        ASSERT_TRUE(session.waitFor(" done=1")) << session.output;
         session.send("new\nlevel 40 0:20 0\ntime 2000\notim 2000\ne2e4\n");
         ASSERT_TRUE(session.waitFor(OutOfBook)) << session.output;
         EXPECT_TRUE(allowedAfter({"e2e4"}, engineMove(session))) << session.output;

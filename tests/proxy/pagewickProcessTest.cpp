@@ -41,7 +41,7 @@ TEST(PagewickProgram, BookPhaseThenQuillonThenNewGame) {
     session.send(std::string("new\n") + Clock + "e2e4\n");
     ASSERT_TRUE(session.waitFor("Pagewick book move:\nmove e7e5\n")) << session.output;
     session.send("g1f3\n");
-    ASSERT_TRUE(session.waitFor(OutOfBook)) << session.output;
+    ASSERT_TRUE(session.waitForAside(OutOfBook)) << session.output;
     ASSERT_TRUE(session.waitFor("move ")) << session.output;
     session.send("new\ngo\n");
     ASSERT_TRUE(session.waitFor("Pagewick book move:\nmove e2e4\n")) << session.output;
@@ -70,7 +70,7 @@ TEST(PagewickProgram, FairymaxBehind) {
     session.send("e4\n");
     ASSERT_TRUE(session.waitFor("Pagewick book move:\nmove e7e5\n")) << session.output;
     session.send("d2d4\n");
-    ASSERT_TRUE(session.waitFor(OutOfBook)) << session.output;
+    ASSERT_TRUE(session.waitForAside(OutOfBook)) << session.output;
     ASSERT_TRUE(session.waitFor("move ")) << session.output;
     session.send("quit\n");
     EXPECT_EQ(session.waitExit(), 0) << session.output;
@@ -102,7 +102,7 @@ TEST(PagewickProgram, RemoteEngineOverTcp) {
         session.send(std::string("new\n") + Clock + "go\n");
         ASSERT_TRUE(session.waitFor("Pagewick book move:\nmove e2e4\n")) << session.output;
         session.send("c7c5\n");
-        ASSERT_TRUE(session.waitFor(OutOfBook)) << session.output;
+        ASSERT_TRUE(session.waitForAside(OutOfBook)) << session.output;
         ASSERT_TRUE(session.waitFor("move ")) << session.output;
         session.send("quit\n");
         EXPECT_EQ(session.waitExit(), 0) << session.output;
@@ -128,7 +128,7 @@ TEST(PagewickProgram, EngineDyingMidGameEndsPagewick) {
     Session session;
     ASSERT_TRUE(session.start({dir.pagewick, Quillon}, dir.path.string()));
     session.send(std::string("xboard\nprotover 2\nnew\n") + Clock + "e2e4\n");
-    ASSERT_TRUE(session.waitFor(OutOfBook)) << session.output;
+    ASSERT_TRUE(session.waitForAside(OutOfBook)) << session.output;
     ASSERT_TRUE(session.waitFor("move ")) << session.output;
     std::vector<int> engines = childrenOf(session.child.pid);
     ASSERT_EQ(engines.size(), 1u);
@@ -167,7 +167,7 @@ TEST(PagewickProgram, BookThatCannotBeUsedIsReportedAndTheEnginePlays) {
         std::string message = "Quillon: cannot open book (" + std::to_string(c.code) + ") " + dir.path.string() + "/Quillon.dat\n";
         ASSERT_TRUE(session.waitFor(message)) << session.output;
         session.send(std::string("xboard\nprotover 2\nnew\n") + Clock + "e2e4\n");
-        ASSERT_TRUE(session.waitFor(OutOfBook)) << session.output;
+        ASSERT_TRUE(session.waitForAside(OutOfBook)) << session.output;
         ASSERT_TRUE(session.waitFor("move ")) << session.output;
         session.send("quit\n");
         EXPECT_EQ(session.waitExit(), 0);

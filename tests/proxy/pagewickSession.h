@@ -46,6 +46,14 @@ struct Session {
             }
         }
     }
+    // Waits for a text that another writer's output may overtake, leaving the matched point
+    // where it was: Pagewick's hand-over message and the engine's first move race each other.
+    bool waitForAside(const std::string& text, int timeoutMs = 20000) {
+        size_t before = seen;
+        bool found = waitFor(text, timeoutMs);
+        seen = before;
+        return found;
+    }
     // The exit code once the program has ended within timeoutMs, else -1 (and it is killed).
     int waitExit(int timeoutMs = 10000) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -255,7 +255,9 @@ class UciSearchControl : public testing::TestWithParam<std::string> {};
 TEST_P(UciSearchControl, NodeLimitStopsTheSearchAtTheCount) {
     for (int64_t limit : {3000, 60000}) {
         UciSession session(GetParam());
-        session.send("position startpos moves d2d4 d7d5\ngo nodes " + std::to_string(limit) + "\n");
+        // The opening is in the default book, which the builds read beside them.
+        session.send("setoption name OwnBook value false\nposition startpos moves d2d4 d7d5\ngo nodes " +
+                     std::to_string(limit) + "\n");
         std::string output = session.waitFor("bestmove");
         int64_t nodes = lastInfoFigure(output, "nodes");
         EXPECT_GE(nodes, limit) << output;
@@ -268,7 +270,7 @@ TEST_P(UciSearchControl, NodeLimitStopsTheSearchAtTheCount) {
 TEST_P(UciSearchControl, MoveTimeIsKept) {
     UciSession session(GetParam());
     auto start = std::chrono::steady_clock::now();
-    session.send("position startpos\ngo movetime 400\n");
+    session.send("setoption name OwnBook value false\nposition startpos\ngo movetime 400\n");
     std::string output = session.waitFor("bestmove", 10000);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(output.find("(timeout)"), std::string::npos) << output;
