@@ -1,6 +1,7 @@
 # Platform tests where a fault could hide: the rebuilt command-line text, the input poll, the
-# large tables, the population count and the processor level.
+# large tables, the population count, the processor level and the processor-time clocks.
 addEngineTest(platformTest SP ACTIVE
+  ${CMAKE_CURRENT_LIST_DIR}/cpuTimeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/processTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/consoleTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memoryTest.cpp

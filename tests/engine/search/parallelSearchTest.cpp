@@ -55,29 +55,32 @@ protected:
     }
 };
 
-TEST(HelperPayoff, SharesOnlyWhereTheHelpersAddProcessorTimeAndLooksAgainNowAndThen) {
-    // Each window uses the cores that the case's machine gives in its mode: S shared (the
-    // process), A alone (thread 0). The first window shares.
+TEST(HelperPayoff, SharesWhereTheHelpersGetProcessorsAndLooksAgainNowAndThen) {
+    // Each window uses the cores that the case's machine gives in its mode, S shared (the
+    // process) and A alone (thread 0), while that much of the machine's processors stands idle
+    // (negative: the system does not tell). The first window is alone.
     struct Case {
         const char* machine;
         int threads;
-        double sharedCores;
-        double aloneCores;
+        double sharedCores, sharedIdle;
+        double aloneCores, aloneIdle;
         std::string windows;
     };
-    const std::string a10(10, 'A');
-    const std::string a20(20, 'A');
-    const std::string s10(10, 'S');
+    const auto a = [](int n) { return std::string(n, 'A'); };
+    const auto s = [](int n) { return std::string(n, 'S'); };
     const Case cases[] = {
-        {"quiet: the helpers plainly run", 2, 1.9, 1.0, std::string(30, 'S')},
-        {"quiet, the helpers waiting often", 2, 1.3, 1.0, std::string(30, 'S')},
-        {"quiet, three threads", 3, 2.5, 1.0, std::string(30, 'S')},
-        // Each look at sharing that finds it still not paying doubles the lone stretch.
-        {"one share for the whole program", 2, 0.4, 0.4, "S" + a10 + "S" + a20 + "S"},
-        {"one share, a little more when shared", 2, 0.45, 0.4, "S" + a10 + "S" + a20 + "S"},
-        {"one share, more than a lone thread gets", 2, 1.1, 1.0, "S" + a10 + "S" + a20 + "S"},
-        {"a share per thread", 2, 0.67, 0.35, "SA" + s10 + "A" + s10},
-        {"a share per thread, three threads", 3, 1.5, 0.5, "SA" + s10 + "A" + s10},
+        {"quiet: the helpers plainly run", 2, 1.9, 0.1, 1.0, 1.0, "A" + s(29)},
+        {"quiet, the helpers waiting for work", 2, 1.1, 0.9, 1.0, 1.0, "A" + s(29)},
+        {"quiet, three threads", 3, 2.5, 1.5, 1.0, 3.0, "A" + s(29)},
+        // Every processor busy: sharing is looked at only after the longest lone stretch.
+        {"one share for the whole program, no processor idle", 2, 0.4, 0.0, 0.4, 0.0, a(80) + "S" + a(80) + "S"},
+        {"a share per thread, no processor idle", 2, 0.67, 0.0, 0.35, 0.0, a(80) + s(10) + "A" + s(10)},
+        {"a share per thread, three threads", 3, 1.5, 0.2, 0.5, 0.2, a(80) + s(10) + "A" + s(10)},
+        {"a processor idle only while alone", 2, 0.4, 0.0, 0.4, 0.6, "AS" + a(1) + "S" + a(1) + "S"},
+        // Idle time unknown: each look that finds sharing still not paying doubles the lone stretch.
+        {"one share, idle time unknown", 2, 0.4, -1, 0.4, -1, "AS" + a(20) + "S" + a(40) + "S"},
+        {"one share and a little more, idle time unknown", 2, 0.45, -1, 0.4, -1, "AS" + a(20) + "S" + a(40) + "S"},
+        {"a share per thread, idle time unknown", 2, 0.67, -1, 0.35, -1, "A" + s(10) + "A" + s(10) + "A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.machine);
@@ -85,7 +88,11 @@ TEST(HelperPayoff, SharesOnlyWhereTheHelpersAddProcessorTimeAndLooksAgainNowAndT
         std::string seen;
         for (size_t i = 0; i < c.windows.size(); ++i) {
             seen += windows.sharing ? 'S' : 'A';
-            closePayoffWindow(windows, windows.sharing ? c.sharedCores : c.aloneCores, c.threads);
+            if (windows.sharing) {
+                closePayoffWindow(windows, c.sharedCores, c.sharedIdle, c.threads);
+            } else {
+                closePayoffWindow(windows, c.aloneCores, c.aloneIdle, c.threads);
+            }
         }
         EXPECT_EQ(seen, c.windows);
     }
