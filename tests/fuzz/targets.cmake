@@ -1,6 +1,7 @@
 # libFuzzer targets of the engine's text inputs (QUILLON_FUZZ=ON with clang; runFuzz.sh beside
 # this file builds and runs them): the FEN reader once per evaluation style's board, one
-# interpreter line in a game that goes on, and the book probe on a damaged book.
+# interpreter line in a game that goes on, the same for UCI command lines, and the book probe on
+# a damaged book.
 if(QUILLON_FUZZ)
   set(engineFuzzDir ${CMAKE_CURRENT_LIST_DIR})
   function(addEngineFuzzTarget target threadModel style)
@@ -17,5 +18,6 @@ if(QUILLON_FUZZ)
       ${CMAKE_SOURCE_DIR}/tools/perftCommand.cpp ${CMAKE_SOURCE_DIR}/tools/toolPosition.cpp ${CMAKE_SOURCE_DIR}/tools/evalTerms${styleName}.cpp)
   endforeach()
   addEngineFuzzTarget(interpreterLineFuzz SP ACTIVE ${engineFuzzDir}/interpreterLineFuzz.cpp)
+  addEngineFuzzTarget(uciLineFuzz SP ACTIVE ${engineFuzzDir}/uciLineFuzz.cpp)
   addEngineFuzzTarget(bookProbeFuzz SP ACTIVE ${engineFuzzDir}/bookProbeFuzz.cpp)
 endif()
