@@ -3,7 +3,8 @@
 // changes an option, "ucinewgame" starts again, and "go" reads its fields into limits and plays
 // a one-ply search of the game position. After every line the game must hold a sound board,
 // its legal moves and a ply count within the record, and the limits of a "go" must be ones
-// the search can run under.
+// the search can run under. (The soft limit may lie past the hard one, with one move to the
+// control, say: the hard limit stops the search either way.)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,6 @@ void checkLimits(const GoLimits& limits) {
     if (limits.mode > 1) std::abort();
     // "movetime 0" or an empty clock may give 0: no time at all, the first legal move.
     if (limits.softLimit < 0 || limits.hardLimit < 0) std::abort();
-    if (limits.softLimit > limits.hardLimit) std::abort();
     if (limits.maxDepth < 2 || limits.maxDepth > DefaultMaxDepth) std::abort();
     if (limits.waitsForStop != (limits.mode == 0)) std::abort();
 }
